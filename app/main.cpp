@@ -1,0 +1,7 @@
+#include <cstdio>
+
+int main()
+{
+    std::puts("Il Gioco dell'Ombrastro: the windows are not built yet.");
+    return 0;
+}

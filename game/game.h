@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+/// The 28 dashes from whose front every initial mask takes its dashes. A word
+/// with more than 28 inner characters gets one further dash for each of them,
+/// so that every inner character has its own place in the mask.
+inline constexpr std::u32string_view dashTemplate = U"----------------------------";
+
+/// One game of hangman, running or finished. The word's first and last
+/// characters are shown from the start; every inner character is hidden
+/// behind a "-" until the player guesses it. Characters are Unicode code
+/// points: an accented letter or an emoji counts as one.
+class Game
+{
+public:
+    enum class StartResult {
+        Started,
+        WordTooShort, ///< fewer than two characters: there is nothing to mask
+    };
+
+    /// Begins a game on \a word: sets the secret word, builds the mask and
+    /// sets the miss count to 0. A word of fewer than two characters is
+    /// refused and leaves the game unchanged.
+    [[nodiscard]] StartResult StartGame(const QString &word);
+
+    /// Shows \a letter (one character) at every inner position where the
+    /// word has it, and returns the number of such positions. The first and
+    /// the last position are never compared; comparison is case-sensitive.
+    int RevealLetter(const QString &letter);
+
+    /// Counts one miss.
+    void AddMiss();
+
+    /// True while the mask holds no "-".
+    bool IsWon() const;
+    /// True while the miss count is exactly six; a seventh miss makes it false again.
+    bool IsLost() const;
+
+    static QString WinMessage();
+    /// The loss message with the secret word appended.
+    QString LossMessage() const;
+
+    const QString &secretWord() const { return secretWord_; }
+    const QString &maskedWord() const { return maskedWord_; }
+    qint16 misses() const { return misses_; }
+
+private:
+    QString secretWord_;
+    QString maskedWord_;
+    std::u32string secretChars_;
+    std::u32string maskChars_;
+    qint16 misses_ = 0;
+};

@@ -1,0 +1,294 @@
+#include "game.h"
+#include "gallowsstages.h"
+#include "randomsource.h"
+#include "wordlist.h"
+
+#include <QTest>
+
+class TestGame final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startBuildsMask_data();
+    void startBuildsMask();
+    void shortWordsAreRefused_data();
+    void shortWordsAreRefused();
+    void revealLetter_data();
+    void revealLetter();
+    void longWordsRevealAtTheirOwnPosition();
+    void codePointsCountAsOneCharacter();
+    void twoLetterWordIsWonFromTheStart();
+    void lossHoldsOnlyAtExactlySixMisses();
+    void completingTheWordAtSixMissesIsWonAndLost();
+    void messages();
+    void startResetsMisses();
+    void pickWord_data();
+    void pickWord();
+    void pickWordIsUniformOverSlots();
+    void wordListRefusesSlotsOutOfRange();
+    void stageForMisses_data();
+    void stageForMisses();
+};
+
+void TestGame::startBuildsMask_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("mask");
+
+    QTest::newRow("four letters") << "CASA" << "C--A";
+    QTest::newRow("six letters") << "ANANAS" << "A----S";
+    QTest::newRow("two letters is its own mask") << "AB" << "AB";
+    QTest::newRow("three letters") << "RE " << "R- ";
+    QTest::newRow("30 letters gets all 28 dashes")
+        << "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD"
+        << "A----------------------------D";
+    QTest::newRow("40 letters masked in full")
+        << QString(QStringLiteral("A") + QString(38, QLatin1Char('B')) + QStringLiteral("C"))
+        << QString(QStringLiteral("A") + QString(38, QLatin1Char('-')) + QStringLiteral("C"));
+    QTest::newRow("small letters keep their case") << "cane" << "c--e";
+}
+
+void TestGame::startBuildsMask()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, mask);
+
+    Game game;
+    QCOMPARE(game.StartGame(word), Game::StartResult::Started);
+    QCOMPARE(game.secretWord(), word);
+    QCOMPARE(game.maskedWord(), mask);
+    QCOMPARE(game.misses(), qint16(0));
+}
+
+void TestGame::shortWordsAreRefused_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("one letter") << "A";
+    QTest::newRow("one emoji of two UTF-16 units") << QString::fromUtf8("\xF0\x9F\x98\x80");
+}
+
+void TestGame::shortWordsAreRefused()
+{
+    QFETCH(QString, word);
+
+    Game game;
+    QCOMPARE(game.StartGame(QStringLiteral("CASA")), Game::StartResult::Started);
+    game.RevealLetter(QStringLiteral("A"));
+    QCOMPARE(game.StartGame(word), Game::StartResult::WordTooShort);
+    // The refused word leaves the running game as it was.
+    QCOMPARE(game.secretWord(), QStringLiteral("CASA"));
+    QCOMPARE(game.maskedWord(), QStringLiteral("CA-A"));
+}
+
+void TestGame::revealLetter_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("letters");
+    QTest::addColumn<QList<int>>("hits");
+    QTest::addColumn<QString>("mask");
+
+    QTest::newRow("two inner As in one check")
+        << "ANANAS" << QStringList{"A"} << QList<int>{2} << "A-A-AS";
+    QTest::newRow("last letter only is a miss")
+        << "ANANAS" << QStringList{"S"} << QList<int>{0} << "A----S";
+    QTest::newRow("first letter only is a miss")
+        << "CASA" << QStringList{"C"} << QList<int>{0} << "C--A";
+    QTest::newRow("letter at second and fourth position")
+        << "ANANAS" << QStringList{"N"} << QList<int>{2} << "AN-N-S";
+    QTest::newRow("lower case in the word never matches")
+        << "CAsA" << QStringList{"S"} << QList<int>{0} << "C--A";
+    QTest::newRow("guessed twice counts again")
+        << "CASA" << QStringList{"S", "S"} << QList<int>{1, 1} << "C-SA";
+    QTest::newRow("complete word")
+        << "CASA" << QStringList{"A", "S"} << QList<int>{1, 1} << "CASA";
+    QTest::newRow("blank inside stays a dash")
+        << "AB CD" << QStringList{"B", "C", " "} << QList<int>{1, 1, 1} << "AB CD";
+    QTest::newRow("digit inside never revealed by a key")
+        << "TRIANG0LO" << QStringList{"R", "I", "A", "N", "G", "O", "L"}
+        << QList<int>{1, 1, 1, 1, 1, 0, 1} << "TRIANG-LO";
+    QTest::newRow("text of two letters matches nothing")
+        << "CASA" << QStringList{"AS"} << QList<int>{0} << "C--A";
+    QTest::newRow("empty text matches nothing")
+        << "CASA" << QStringList{QString()} << QList<int>{0} << "C--A";
+}
+
+void TestGame::revealLetter()
+{
+    QFETCH(QString, word);
+    QFETCH(QStringList, letters);
+    QFETCH(QList<int>, hits);
+    QFETCH(QString, mask);
+
+    Game game;
+    QCOMPARE(game.StartGame(word), Game::StartResult::Started);
+    for (int i = 0; i < letters.size(); ++i)
+        QCOMPARE(game.RevealLetter(letters.at(i)), hits.at(i));
+    QCOMPARE(game.maskedWord(), mask);
+    QCOMPARE(game.maskedWord().size(), word.size());
+    QCOMPARE(game.IsWon(), !mask.contains(QLatin1Char('-')));
+}
+
+void TestGame::longWordsRevealAtTheirOwnPosition()
+{
+    // 33 inner letters: the old 28-dash limit would have shortened the mask
+    // and put late letters in the wrong place.
+    const QString word = QStringLiteral("X") + QString(32, QLatin1Char('A')) + QStringLiteral("BX");
+    Game game;
+    QCOMPARE(game.StartGame(word), Game::StartResult::Started);
+    QCOMPARE(game.maskedWord().size(), word.size());
+    QCOMPARE(game.RevealLetter(QStringLiteral("B")), 1);
+    QCOMPARE(game.maskedWord().indexOf(QLatin1Char('B')), word.indexOf(QLatin1Char('B')));
+    QCOMPARE(game.RevealLetter(QStringLiteral("A")), 32);
+    QCOMPARE(game.maskedWord(), word);
+    QVERIFY(game.IsWon());
+}
+
+void TestGame::codePointsCountAsOneCharacter()
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString word = QStringLiteral("P") + smile + QString::fromUtf8("\xC3\x88") + smile;
+    Game game;
+    QCOMPARE(game.StartGame(word), Game::StartResult::Started);
+    // First and last character shown whole, two dashes for the two inner ones.
+    QCOMPARE(game.maskedWord(), QStringLiteral("P--") + smile);
+    QCOMPARE(game.RevealLetter(QString::fromUtf8("\xC3\x88")), 1);
+    QCOMPARE(game.maskedWord(), QStringLiteral("P-") + QString::fromUtf8("\xC3\x88") + smile);
+    QCOMPARE(game.RevealLetter(smile), 1);
+    QCOMPARE(game.maskedWord(), word);
+    QVERIFY(game.IsWon());
+}
+
+void TestGame::twoLetterWordIsWonFromTheStart()
+{
+    Game game;
+    QCOMPARE(game.StartGame(QStringLiteral("AB")), Game::StartResult::Started);
+    QVERIFY(game.IsWon());
+    QCOMPARE(game.RevealLetter(QStringLiteral("A")), 0);
+    QCOMPARE(game.RevealLetter(QStringLiteral("B")), 0);
+}
+
+void TestGame::lossHoldsOnlyAtExactlySixMisses()
+{
+    Game game;
+    QCOMPARE(game.StartGame(QStringLiteral("CANE")), Game::StartResult::Started);
+    for (int miss = 1; miss <= 8; ++miss) {
+        game.AddMiss();
+        QCOMPARE(game.misses(), qint16(miss));
+        QCOMPARE(game.IsLost(), miss == 6);
+        QVERIFY(!game.IsWon());
+    }
+}
+
+void TestGame::completingTheWordAtSixMissesIsWonAndLost()
+{
+    Game game;
+    QCOMPARE(game.StartGame(QStringLiteral("CANE")), Game::StartResult::Started);
+    for (int i = 0; i < 6; ++i)
+        game.AddMiss();
+    game.RevealLetter(QStringLiteral("A"));
+    game.RevealLetter(QStringLiteral("N"));
+    QVERIFY(game.IsWon());
+    QVERIFY(game.IsLost());
+}
+
+void TestGame::messages()
+{
+    QCOMPARE(Game::WinMessage(), QStringLiteral("BRAVISSIMO!!      HAI INDOVINATO!!"));
+    QCOMPARE(Game::WinMessage().size(), 34);
+    Game game;
+    QCOMPARE(game.StartGame(QStringLiteral("ANANAS")), Game::StartResult::Started);
+    QCOMPARE(game.LossMessage(), QStringLiteral("SEI STATO OMBRASTRO! LA PAROLA ERA : ANANAS"));
+    QCOMPARE(game.LossMessage().size(), 37 + 6);
+}
+
+void TestGame::startResetsMisses()
+{
+    Game game;
+    QCOMPARE(game.StartGame(QStringLiteral("CANE")), Game::StartResult::Started);
+    for (int i = 0; i < 7; ++i)
+        game.AddMiss();
+    QCOMPARE(game.StartGame(QStringLiteral("GATTO")), Game::StartResult::Started);
+    QCOMPARE(game.misses(), qint16(0));
+    QCOMPARE(game.maskedWord(), QStringLiteral("G---O"));
+}
+
+void TestGame::pickWord_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<double>("r");
+    QTest::addColumn<QString>("picked");
+
+    const QStringList three{"CANE", "GATTO", "TOPO"};
+    QTest::newRow("r = 0 takes slot 1") << three << 0.0 << "CANE";
+    QTest::newRow("r just under 1/3 takes slot 1") << three << 0.3333 << "CANE";
+    QTest::newRow("r = 1/3 takes slot 2") << three << (1.0 / 3.0 + 1e-12) << "GATTO";
+    QTest::newRow("r just under 1 takes the last slot") << three << 0.999999 << "TOPO";
+    QTest::newRow("injected 1.0 still takes the last slot") << three << 1.0 << "TOPO";
+    QTest::newRow("one word is always picked") << QStringList{"CASA"} << 0.75 << "CASA";
+    QTest::newRow("empty list gives the empty text") << QStringList{} << 0.5 << QString();
+}
+
+void TestGame::pickWord()
+{
+    QFETCH(QStringList, words);
+    QFETCH(double, r);
+    QFETCH(QString, picked);
+
+    WordList list;
+    for (int i = 0; i < words.size(); ++i)
+        QVERIFY(list.store(i + 1, words.at(i)));
+    list.setWordCount(int(words.size()));
+    RandomSource random([r] { return r; });
+    QCOMPARE(list.PickWord(random), picked);
+}
+
+void TestGame::pickWordIsUniformOverSlots()
+{
+    WordList list;
+    const QStringList words{"UNO", "DUE", "TRE", "QUATTRO"};
+    for (int i = 0; i < words.size(); ++i)
+        QVERIFY(list.store(i + 1, words.at(i)));
+    list.setWordCount(int(words.size()));
+
+    RandomSource random; // seeded from the clock, as in play
+    QHash<QString, int> seen;
+    for (int i = 0; i < 4000; ++i)
+        ++seen[list.PickWord(random)];
+    QCOMPARE(seen.size(), 4);
+    for (const QString &word : words)
+        QVERIFY2(seen.value(word) > 800 && seen.value(word) < 1200, qPrintable(word));
+}
+
+void TestGame::wordListRefusesSlotsOutOfRange()
+{
+    WordList list;
+    QVERIFY(!list.store(0, QStringLiteral("ZERO")));
+    QVERIFY(!list.store(WordList::kCapacity + 1, QStringLiteral("TROPPO")));
+    QVERIFY(list.store(WordList::kCapacity, QStringLiteral("ULTIMA")));
+    QCOMPARE(list.word(WordList::kCapacity), QStringLiteral("ULTIMA"));
+    QCOMPARE(list.word(0), QString());
+    list.setWordCount(WordList::kCapacity + 10);
+    QCOMPARE(list.wordCount(), WordList::kCapacity);
+}
+
+void TestGame::stageForMisses_data()
+{
+    QTest::addColumn<int>("misses");
+    QTest::addColumn<int>("stage");
+    for (int misses = 0; misses <= 6; ++misses)
+        QTest::addRow("%d misses", misses) << misses << misses + 1;
+    QTest::newRow("seventh miss stays on the last") << 7 << 7;
+    QTest::newRow("26 misses stays on the last") << 26 << 7;
+}
+
+void TestGame::stageForMisses()
+{
+    QFETCH(int, misses);
+    QFETCH(int, stage);
+    QCOMPARE(GallowsStages::stageForMisses(misses), stage);
+}
+
+QTEST_GUILESS_MAIN(TestGame)
+#include "tst_game.moc"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPixmap>
+
+/// The seven gallows pictures, decoded and scaled once per process and
+/// shared by every game window.
+namespace GallowsPictures {
+
+/// Picture of \a stage (1 to 7) scaled to \a size, from a per-process cache.
+QPixmap scaled(int stage, QSize size);
+
+/// The program icon, used by every window.
+QIcon programIcon();
+
+} // namespace GallowsPictures

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class WordList;
+
+/// An item of the word file that is not stored, with the line it stands on.
+struct SkippedItem
+{
+    enum class Reason {
+        TooShort,            ///< a single character: nothing to guess
+        UnguessableCharacter ///< an inner character that no letter key gives
+    };
+    int line = 0;   ///< 1-based line number in the file
+    QString text;   ///< the item as read (after trimming and upper-casing)
+    Reason reason = Reason::TooShort;
+};
+
+/// What reading the word file gave: the usable words, or why there are none.
+struct WordFileResult
+{
+    enum class Status {
+        Ok,           ///< at least one usable word
+        NotFound,     ///< no file of that name in any folder searched
+        Unreadable,   ///< the file exists but cannot be opened or read
+        TooLarge,     ///< larger than kMaxFileBytes; refused before reading it whole
+        NoUsableWord, ///< read, but not one item can make a game
+    };
+
+    Status status = Status::NotFound;
+    QString path;                  ///< the file read, or the last one tried
+    QStringList searchedFolders;   ///< the folders looked in, for the message
+    QStringList words;             ///< usable words in file order, at most WordList::kCapacity
+    QList<SkippedItem> skipped;    ///< unusable items, in file order
+    int leftOutBeyondCapacity = 0; ///< usable items after the 2500th, not stored
+};
+
+namespace WordFile {
+
+inline constexpr auto kFileName = "Parole.txt";
+inline constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
+/// Splits the file's bytes into items and sorts them into usable words and
+/// skipped items. Status is Ok or NoUsableWord.
+WordFileResult parse(const QByteArray &bytes);
+
+/// The path of a file named Parole.txt, in any letter case, in the first of
+/// \a folders that has one; empty when none has.
+QString find(const QStringList &folders);
+
+/// The folders searched, in order: the current directory, the program's own
+/// folder, then the installed data folder that holds the example file.
+QStringList defaultFolders();
+
+/// Reads and parses the file at \a path. Never ends the program.
+WordFileResult load(const QString &path);
+
+/// Finds the file in \a folders and loads it; NotFound lists the folders.
+WordFileResult findAndLoad(const QStringList &folders = defaultFolders());
+
+/// Stores the result's words into \a words from slot 1 and sets the count.
+void fillWordList(const WordFileResult &result, WordList &words);
+
+} // namespace WordFile
