@@ -1,7 +1,19 @@
-#include <cstdio>
+#include "gallowspictures.h"
+#include "navigator.h"
+#include "wordfile.h"
 
-int main()
+#include <QApplication>
+
+int main(int argc, char *argv[])
 {
-    std::puts("Il Gioco dell'Ombrastro: the windows are not built yet.");
-    return 0;
+    QApplication app(argc, argv);
+    // The program ends when the player closes the window that is open, not
+    // in the moment between closing one window and opening the next.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(GallowsPictures::programIcon());
+
+    Navigator navigator(WordFile::defaultFolders());
+    QObject::connect(&navigator, &Navigator::programEnded, &app, [] { QCoreApplication::exit(0); });
+    navigator.start();
+    return QApplication::exec();
 }

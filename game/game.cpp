@@ -21,6 +21,18 @@ QString fromCodePoints(const std::u32string &chars)
 
 } // namespace
 
+Game::WordProblem Game::checkPlayable(const QString &word)
+{
+    const std::u32string chars = toCodePoints(word);
+    if (chars.size() < 2)
+        return WordProblem::TooShort;
+    for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
+        if (chars[i] < U'A' || chars[i] > U'Z')
+            return WordProblem::UnguessableCharacter;
+    }
+    return WordProblem::None;
+}
+
 Game::StartResult Game::StartGame(const QString &word)
 {
     std::u32string chars = toCodePoints(word);

@@ -17,6 +17,17 @@ inline constexpr std::u32string_view dashTemplate = U"--------------------------
 class Game
 {
 public:
+    /// Why a word cannot make a game that the letter keys can win.
+    enum class WordProblem {
+        None,
+        TooShort,            ///< fewer than two characters
+        UnguessableCharacter ///< an inner character other than the capitals A to Z
+    };
+
+    /// Checks \a word as the game would play it: its first and last
+    /// characters are shown from the start, every inner one must be a key's letter.
+    static WordProblem checkPlayable(const QString &word);
+
     enum class StartResult {
         Started,
         WordTooShort, ///< fewer than two characters: there is nothing to mask

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 
 /// The seven gallows pictures, decoded and scaled once per process and

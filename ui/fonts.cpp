@@ -1,0 +1,43 @@
+#include "fonts.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+QFont designFont(const QStringList &families, double points, bool bold)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setStyleHint(QFont::SansSerif);
+    // Pixel sizes keep the controls' text the size it was designed at,
+    // whatever dpi the screen reports.
+    font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+QFont DesignFonts::msSansSerif(double points, bool bold)
+{
+    return designFont({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, points, bold);
+}
+
+QFont DesignFonts::msSansSerifNarrow(double points)
+{
+    return designFont({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans")},
+                      points, false);
+}
+
+QFont DesignFonts::tahoma(double points, bool bold)
+{
+    // DejaVu Sans shares Tahoma's wide, open letters better than Liberation Sans.
+    return designFont({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}, points, bold);
+}
+
+QFont DesignFonts::arial(double points, bool bold)
+{
+    return designFont({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, points, bold);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QFont>
+
+/// The faces the windows were designed with, matched to the installed
+/// Liberation and DejaVu fonts at the design size in pixels (points at 96 dpi).
+namespace DesignFonts {
+
+QFont msSansSerif(double points, bool bold = false);
+/// MS Sans Serif where its narrow letters matter: text laid out line by line
+/// to fit a box, which Liberation Sans at the same size would overflow.
+QFont msSansSerifNarrow(double points);
+QFont tahoma(double points, bool bold = false);
+QFont arial(double points, bool bold = false);
+
+} // namespace DesignFonts

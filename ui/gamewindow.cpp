@@ -1,0 +1,370 @@
+#include "gamewindow.h"
+
+#include "builtinwords.h"
+#include "fonts.h"
+#include "gallowspictures.h"
+#include "gallowsstages.h"
+#include "wordfile.h"
+
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+std::chrono::milliseconds g_lockUnit{1000};
+
+QLineEdit *createDisplayBox(QWidget *parent, const QString &name, const QRect &rect,
+                            const QFont &font, const QColor &textColor)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(rect);
+    box->setFont(font);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setEnabled(false);
+    // A disabled box is for display only; keep its text in the window's own
+    // colours instead of the greyed-out ones, so that it stays readable.
+    QPalette palette = box->palette();
+    for (const auto role : {QPalette::Base, QPalette::Window, QPalette::Highlight})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    palette.setColor(QPalette::Disabled, QPalette::Text, textColor);
+    palette.setColor(QPalette::Active, QPalette::Text, textColor);
+    palette.setColor(QPalette::Inactive, QPalette::Text, textColor);
+    box->setPalette(palette);
+    return box;
+}
+
+QPushButton *createButton(QWidget *parent, const QString &name, const QString &caption,
+                          const QRect &rect, const QFont &font)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(rect);
+    button->setFont(font);
+    // Enter presses the focused button, as the space bar does; no button is
+    // the window's default.
+    button->setAutoDefault(true);
+    return button;
+}
+
+QString letterOf(int index)
+{
+    return QString(QChar(u'A' + index));
+}
+
+} // namespace
+
+std::unique_ptr<GameWindow> GameWindow::createForm1()
+{
+    std::unique_ptr<GameWindow> window(new GameWindow(Kind::Form1, GameWindowDesign::form1()));
+    window->Form_Load(nullptr);
+    return window;
+}
+
+std::unique_ptr<GameWindow> GameWindow::createForm2(const WordFileResult &wordFile)
+{
+    std::unique_ptr<GameWindow> window(new GameWindow(Kind::Form2, GameWindowDesign::form2()));
+    window->Form_Load(&wordFile);
+    return window;
+}
+
+std::unique_ptr<GameWindow> GameWindow::createForm3(const QString &companionEntry)
+{
+    std::unique_ptr<GameWindow> window(new GameWindow(Kind::Form3, GameWindowDesign::form3()));
+    window->companionEntry_ = companionEntry;
+    window->Form_Load(nullptr);
+    return window;
+}
+
+GameWindow::GameWindow(Kind kind, const GameWindowDesign &design)
+    : kind_(kind)
+{
+    createControls(design);
+    setTabOrder(design);
+}
+
+GameWindow::~GameWindow()
+{
+    // A lock still waiting inside this window must not come back to it.
+    interruptLock();
+}
+
+void GameWindow::setLockUnit(std::chrono::milliseconds unit)
+{
+    g_lockUnit = unit;
+}
+
+std::chrono::milliseconds GameWindow::lockUnit()
+{
+    return g_lockUnit;
+}
+
+void GameWindow::createControls(const GameWindowDesign &design)
+{
+    setObjectName(design.objectName);
+    setWindowTitle(design.caption);
+    setWindowIcon(GallowsPictures::programIcon());
+    resize(design.clientSize);
+
+    // The pictures first, so that they lie beneath everything else.
+    for (int stage = 1; stage <= GallowsStages::kStageCount; ++stage) {
+        auto *image = new QLabel(this);
+        image->setObjectName(QStringLiteral("Image%1").arg(stage));
+        image->setGeometry(design.images);
+        image->setPixmap(GallowsPictures::scaled(stage, design.images.size()));
+        image->setVisible(stage == 1);
+        images_[static_cast<std::size_t>(stage - 1)] = image;
+    }
+
+    text1_ = createDisplayBox(this, QStringLiteral("Text1"), design.text1,
+                              DesignFonts::msSansSerif(12, true), QColor(255, 0, 0));
+    text1_->setText(QStringLiteral("Text1"));
+    text1_->hide();
+    text2_ = createDisplayBox(this, QStringLiteral("Text2"), design.text2,
+                              DesignFonts::tahoma(14.25, true), palette().color(QPalette::Text));
+    text3_ = createDisplayBox(this, QStringLiteral("Text3"), design.text3,
+                              DesignFonts::arial(9.75, true), palette().color(QPalette::Text));
+    text2_->setAccessibleName(QStringLiteral("Parola da indovinare"));
+    text3_->setAccessibleName(QStringLiteral("Lettera premuta"));
+    text1_->setAccessibleName(QStringLiteral("Messaggio"));
+
+    const QFont keyFont = DesignFonts::arial(8.25, true);
+    for (int index = 0; index < kLetterCount; ++index) {
+        QPushButton *key = createButton(this, QStringLiteral("Command%1").arg(index + 1),
+                                        letterOf(index), design.letterKey(index), keyFont);
+        key->setAccessibleName(QStringLiteral("Lettera %1").arg(letterOf(index)));
+        connect(key, &QPushButton::clicked, this, [this, index] { letterKeyClicked(index); });
+        letterKeys_[static_cast<std::size_t>(index)] = key;
+    }
+
+    const QFont buttonFont = DesignFonts::tahoma(12, true);
+    command27_ = createButton(this, QStringLiteral("Command27"), QStringLiteral("Ancora"),
+                              design.command27, buttonFont);
+    command27_->setAccessibleDescription(QStringLiteral("Gioca ancora"));
+    command27_->hide();
+    connect(command27_, &QPushButton::clicked, this, &GameWindow::Command27_Click);
+    command28_ = createButton(this, QStringLiteral("Command28"), QStringLiteral("Menu"),
+                              design.command28, buttonFont);
+    command28_->setAccessibleDescription(QStringLiteral("Torna alla finestra iniziale"));
+    connect(command28_, &QPushButton::clicked, this, &GameWindow::Command28_Click);
+
+    label1_ = new QLabel(QStringLiteral("Ombrastro 1.0"), this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setGeometry(design.label1);
+    label1_->setFont(DesignFonts::tahoma(8.25, true));
+}
+
+void GameWindow::setTabOrder(const GameWindowDesign &design)
+{
+    std::vector<QWidget *> order;
+    if (design.tabOrder == GameWindowDesign::TabOrder::LettersFirst) {
+        order.assign(letterKeys_.begin(), letterKeys_.end());
+        order.push_back(command27_);
+    } else {
+        order.push_back(command27_);
+        order.insert(order.end(), letterKeys_.rbegin(), letterKeys_.rend());
+    }
+    order.push_back(command28_);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    // The focus starts on the first button of the tab order that can take it.
+    for (QWidget *widget : order) {
+        if (!widget->isHidden()) {
+            widget->setFocus();
+            break;
+        }
+    }
+}
+
+void GameWindow::Form_Load(const WordFileResult *wordFile)
+{
+    random_.seedFromClock();
+    switch (kind_) {
+    case Kind::Form1:
+        BuiltinWords::loadInto(words_);
+        break;
+    case Kind::Form2:
+        if (wordFile)
+            WordFile::fillWordList(*wordFile, words_);
+        break;
+    case Kind::Form3:
+        break; // NewWord takes the companion's entry
+    }
+    NewWord();
+}
+
+void GameWindow::NewWord()
+{
+    ++gameSerial_;
+    for (QPushButton *key : letterKeys_)
+        key->show();
+    showStage(1);
+    text1_->clear();
+    text2_->clear();
+    text3_->clear();
+
+    const QString word = kind_ == Kind::Form3 ? companionEntry_.toUpper() : words_.PickWord(random_);
+    if (game_.StartGame(word) == Game::StartResult::Started) {
+        text2_->setText(game_.maskedWord());
+        command27_->hide();
+        text1_->hide();
+    } else {
+        // The word sources hand over playable words only; should one slip
+        // through, say so instead of playing a game that cannot be played.
+        for (QPushButton *key : letterKeys_)
+            key->hide();
+        text1_->setText(QStringLiteral("PAROLA NON VALIDA: SERVONO ALMENO DUE LETTERE"));
+        text1_->show();
+        command27_->show();
+    }
+    updateAccessibleTexts();
+}
+
+void GameWindow::letterKeyClicked(int index)
+{
+    QPushButton *key = letterKeys_[static_cast<std::size_t>(index)];
+    text3_->setText(key->text());
+    key->hide();
+    CheckLetter();
+}
+
+void GameWindow::CheckLetter()
+{
+    const int hits = game_.RevealLetter(text3_->text());
+    text2_->setText(game_.maskedWord());
+    updateAccessibleTexts();
+    pauseSeconds_ = 1;
+    if (!PauseLetters())
+        return;
+    text3_->clear();
+    if (hits == 0)
+        ShowNextStage();
+    if (game_.IsWon() && !showMessageAndPause(Game::WinMessage()))
+        return;
+    if (game_.IsLost())
+        showMessageAndPause(game_.LossMessage());
+}
+
+bool GameWindow::showMessageAndPause(const QString &message)
+{
+    text1_->setText(message);
+    text1_->show();
+    updateAccessibleTexts();
+    pauseSeconds_ = 2;
+    if (!PauseLetters())
+        return false;
+    command27_->show();
+    return true;
+}
+
+bool GameWindow::PauseLetters()
+{
+    for (QPushButton *key : letterKeys_)
+        key->setEnabled(false);
+
+    const quint64 game = gameSerial_;
+    const QPointer<GameWindow> self(this);
+    const qint64 duration = pauseSeconds_ * g_lockUnit.count();
+
+    // Wait in a nested event loop, so that the window can still be moved,
+    // closed or left with "Menu"; a precise timer ends it without spinning.
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    activeLock_ = &loop;
+    bool interrupted = false;
+    for (qint64 left = duration; left > 0; left = duration - clock.elapsed()) {
+        timer.start(std::chrono::milliseconds(left));
+        loop.exec();
+        if (!self)
+            return false; // destroyed inside the wait: touch nothing of it
+        // Anything but the timer ended the wait: the window closed, a new
+        // game started ("Ancora") or the program is ending.
+        if (closing_ || game != gameSerial_ || timer.isActive()) {
+            interrupted = true;
+            break;
+        }
+    }
+    activeLock_ = nullptr;
+    if (closing_)
+        return false;
+    for (QPushButton *key : letterKeys_)
+        key->setEnabled(true);
+    return !interrupted;
+}
+
+void GameWindow::interruptLock()
+{
+    if (activeLock_) {
+        activeLock_->quit();
+        activeLock_ = nullptr;
+    }
+}
+
+void GameWindow::ShowNextStage()
+{
+    game_.AddMiss();
+    const int misses = game_.misses();
+    if (misses >= 1 && misses <= GallowsStages::kMissesToLose) {
+        images_[static_cast<std::size_t>(misses - 1)]->hide();
+        images_[static_cast<std::size_t>(misses)]->show();
+    }
+    updateAccessibleTexts();
+}
+
+void GameWindow::showStage(int stage)
+{
+    // Show the new picture before hiding the others, in one go without
+    // handling events, so that the square is never empty or doubled on screen.
+    images_[static_cast<std::size_t>(stage - 1)]->show();
+    for (int other = 1; other <= GallowsStages::kStageCount; ++other) {
+        if (other != stage)
+            images_[static_cast<std::size_t>(other - 1)]->hide();
+    }
+}
+
+void GameWindow::Command27_Click()
+{
+    if (kind_ == Kind::Form3) {
+        interruptLock();
+        emit nextCompanionWordRequested();
+        return;
+    }
+    interruptLock();
+    NewWord();
+}
+
+void GameWindow::Command28_Click()
+{
+    interruptLock();
+    emit menuRequested();
+}
+
+void GameWindow::closeEvent(QCloseEvent *event)
+{
+    closing_ = true;
+    ++gameSerial_;
+    interruptLock();
+    QWidget::closeEvent(event);
+}
+
+void GameWindow::updateAccessibleTexts()
+{
+    const int stage = GallowsStages::stageForMisses(game_.misses());
+    for (QLabel *image : images_) {
+        image->setAccessibleName(QStringLiteral("Forca"));
+        image->setAccessibleDescription(
+            QStringLiteral("Disegno %1 di 7, errori: %2").arg(stage).arg(game_.misses()));
+    }
+}

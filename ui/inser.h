@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+/// The window where a companion types the word for the player to guess.
+class Inser final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Inser(QWidget *parent = nullptr);
+
+signals:
+    /// "Vai" with a playable entry; \a word is the entry without the blanks around it.
+    void wordEntered(const QString &word);
+
+private:
+    void Command1_Click();
+
+    QGroupBox *frame1_ = nullptr;
+    QLineEdit *text1_ = nullptr;
+    QPushButton *command1_ = nullptr;
+    QLabel *problemLabel_ = nullptr;
+};
