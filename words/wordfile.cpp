@@ -2,10 +2,267 @@
 
 #include "wordlist.h"
 
-// Placeholder until the reader lands.
-WordFileResult WordFile::parse(const QByteArray &) { return {}; }
-QString WordFile::find(const QStringList &) { return {}; }
-QStringList WordFile::defaultFolders() { return {}; }
-WordFileResult WordFile::load(const QString &) { return {}; }
-WordFileResult WordFile::findAndLoad(const QStringList &) { return {}; }
-void WordFile::fillWordList(const WordFileResult &, WordList &) {}
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr char16_t kByteOrderMark = 0xFEFF;
+
+// The encoding a byte-order mark announces, and how many bytes it takes.
+struct MarkedEncoding
+{
+    QStringConverter::Encoding encoding;
+    qsizetype markSize;
+};
+
+std::optional<MarkedEncoding> encodingFromMark(const QByteArray &bytes)
+{
+    const auto startsWith = [&bytes](std::initializer_list<unsigned char> mark) {
+        if (bytes.size() < qsizetype(mark.size()))
+            return false;
+        return std::equal(mark.begin(), mark.end(), bytes.cbegin(),
+                          [](unsigned char m, char b) { return m == static_cast<unsigned char>(b); });
+    };
+    // UTF-32 first: its little-endian mark begins with the UTF-16 one.
+    if (startsWith({0xFF, 0xFE, 0x00, 0x00}))
+        return MarkedEncoding{QStringConverter::Utf32LE, 4};
+    if (startsWith({0x00, 0x00, 0xFE, 0xFF}))
+        return MarkedEncoding{QStringConverter::Utf32BE, 4};
+    if (startsWith({0xEF, 0xBB, 0xBF}))
+        return MarkedEncoding{QStringConverter::Utf8, 3};
+    if (startsWith({0xFF, 0xFE}))
+        return MarkedEncoding{QStringConverter::Utf16LE, 2};
+    if (startsWith({0xFE, 0xFF}))
+        return MarkedEncoding{QStringConverter::Utf16BE, 2};
+    return std::nullopt;
+}
+
+// A file with a byte-order mark is read in the encoding it announces; one
+// without is UTF-8 when its bytes are valid UTF-8, otherwise Windows-1252,
+// which is what a simple editor on an Italian Windows system saves as "ANSI".
+QString decode(const QByteArray &bytes)
+{
+    QString text;
+    if (const auto marked = encodingFromMark(bytes)) {
+        QStringDecoder decoder(marked->encoding, QStringDecoder::Flag::Stateless);
+        text = decoder.decode(QByteArrayView(bytes).sliced(marked->markSize));
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(bytes);
+        if (utf8.hasError()) {
+            QStringDecoder ansi("windows-1252", QStringDecoder::Flag::Stateless);
+            // Qt without ICU knows no Windows-1252; Latin-1 then still reads
+            // every accented letter right, only 0x80 to 0x9F differ.
+            if (!ansi.isValid())
+                ansi = QStringDecoder(QStringDecoder::Latin1, QStringDecoder::Flag::Stateless);
+            text = ansi.decode(bytes);
+        }
+    }
+    // A byte-order mark never belongs to a word, not even one left in the
+    // middle of the text where two files were joined.
+    text.remove(QChar(kByteOrderMark));
+    return text;
+}
+
+bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
+bool isBlank(QChar c) { return c.isSpace() && !isLineEnd(c); }
+bool isDelimiter(QChar c) { return c == u',' || isLineEnd(c); }
+
+// Why an item cannot make a winnable game, if it cannot. The first and last
+// characters are shown from the start, so only the inner ones must come from
+// the letter keys A to Z. Characters are code points, as in the game.
+std::optional<SkippedItem::Reason> unusableReason(const QString &item)
+{
+    const QList<uint> chars = item.toUcs4();
+    if (chars.size() < 2)
+        return SkippedItem::Reason::TooShort;
+    for (qsizetype i = 1; i + 1 < chars.size(); ++i) {
+        if (chars[i] < 'A' || chars[i] > 'Z')
+            return SkippedItem::Reason::UnguessableCharacter;
+    }
+    return std::nullopt;
+}
+
+// Reads the next item from position \a pos on, as the delimited reading of
+// the word file does, and moves \a pos and \a line past it and its delimiter.
+QString readItem(const QString &text, qsizetype &pos, int &line)
+{
+    const qsizetype size = text.size();
+    while (pos < size && isBlank(text[pos]))
+        ++pos;
+
+    QString item;
+    if (pos < size && text[pos] == u'"') {
+        // A quoted item keeps its commas. It never runs past its line: a
+        // quote left open would otherwise swallow every following word.
+        const qsizetype start = ++pos;
+        while (pos < size && text[pos] != u'"' && !isLineEnd(text[pos]))
+            ++pos;
+        item = text.sliced(start, pos - start);
+        if (pos < size && text[pos] == u'"') {
+            ++pos;
+            // Whatever follows the closing quote up to the delimiter is dropped.
+            while (pos < size && !isDelimiter(text[pos]))
+                ++pos;
+        }
+    } else {
+        const qsizetype start = pos;
+        while (pos < size && !isDelimiter(text[pos]))
+            ++pos;
+        item = text.sliced(start, pos - start);
+    }
+
+    if (pos < size) {
+        const QChar delimiter = text[pos++];
+        if (delimiter == u'\r' && pos < size && text[pos] == u'\n')
+            ++pos;
+        if (isLineEnd(delimiter))
+            ++line;
+    }
+    return item;
+}
+
+} // namespace
+
+WordFileResult WordFile::parse(const QByteArray &bytes)
+{
+    WordFileResult result;
+    const QString text = decode(bytes);
+
+    qsizetype pos = 0;
+    int line = 1;
+    // The end-of-file test comes before every read, so a line end after the
+    // last item gives no further item.
+    while (pos < text.size()) {
+        const int itemLine = line;
+        const QString item = readItem(text, pos, line).trimmed().toUpper();
+        if (item.isEmpty())
+            continue;
+        if (const auto reason = unusableReason(item)) {
+            result.skipped.append(SkippedItem{itemLine, item, *reason});
+        } else if (result.words.size() < WordList::kCapacity) {
+            result.words.append(item);
+        } else {
+            ++result.leftOutBeyondCapacity;
+        }
+    }
+
+    result.status = result.words.isEmpty() ? WordFileResult::Status::NoUsableWord
+                                           : WordFileResult::Status::Ok;
+    return result;
+}
+
+QString WordFile::find(const QStringList &folders)
+{
+    const QString fileName = QString::fromLatin1(kFileName);
+    for (const QString &folder : folders) {
+        const QDir dir(folder);
+        // Only regular files (or links to one) count: a directory of that
+        // name is no word file, and a FIFO would block the reading forever.
+        const QFileInfo exact(dir, fileName);
+        if (exact.isFile())
+            return exact.filePath();
+
+        QStringList candidates;
+        QDirIterator it(dir.path(), {fileName}, QDir::Files | QDir::Hidden);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            if (info.isFile() && info.fileName().compare(fileName, Qt::CaseInsensitive) == 0)
+                candidates.append(info.filePath());
+        }
+        if (!candidates.isEmpty()) {
+            // Several spellings in one folder: take a fixed one, not the
+            // order the file system happens to list them in.
+            std::sort(candidates.begin(), candidates.end());
+            return candidates.constFirst();
+        }
+    }
+    return {};
+}
+
+QStringList WordFile::defaultFolders()
+{
+    QStringList folders{QDir::currentPath()};
+    if (QCoreApplication::instance())
+        folders.append(QCoreApplication::applicationDirPath());
+    folders.append(QStringLiteral(OMBRASTRO_DATA_DIR));
+
+    QStringList unique;
+    for (const QString &folder : std::as_const(folders)) {
+        const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+        if (!unique.contains(clean))
+            unique.append(clean);
+    }
+    return unique;
+}
+
+WordFileResult WordFile::load(const QString &path)
+{
+    WordFileResult failure;
+    failure.path = path;
+
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        failure.status = WordFileResult::Status::NotFound;
+        return failure;
+    }
+    failure.status = WordFileResult::Status::Unreadable;
+    if (!info.isFile())
+        return failure;
+    if (info.size() > kMaxFileBytes) {
+        failure.status = WordFileResult::Status::TooLarge;
+        return failure;
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure;
+    // The file may have grown since its size was looked at: never read more
+    // than one byte past the limit.
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return failure;
+    if (bytes.size() > kMaxFileBytes) {
+        failure.status = WordFileResult::Status::TooLarge;
+        return failure;
+    }
+
+    WordFileResult result = parse(bytes);
+    result.path = path;
+    return result;
+}
+
+WordFileResult WordFile::findAndLoad(const QStringList &folders)
+{
+    const QString path = find(folders);
+    WordFileResult result;
+    if (path.isEmpty()) {
+        result.status = WordFileResult::Status::NotFound;
+        if (!folders.isEmpty())
+            result.path = QDir(folders.constLast()).filePath(QString::fromLatin1(kFileName));
+    } else {
+        result = load(path);
+    }
+    result.searchedFolders = folders;
+    return result;
+}
+
+void WordFile::fillWordList(const WordFileResult &result, WordList &words)
+{
+    words.clear();
+    const int count = int(std::min<qsizetype>(result.words.size(), WordList::kCapacity));
+    for (int slot = 1; slot <= count; ++slot) {
+        const bool stored = words.store(slot, result.words.at(slot - 1));
+        Q_ASSERT(stored);
+        Q_UNUSED(stored);
+    }
+    words.setWordCount(count);
+}

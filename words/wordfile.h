@@ -45,17 +45,39 @@ inline constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
 /// Splits the file's bytes into items and sorts them into usable words and
 /// skipped items. Status is Ok or NoUsableWord.
+///
+/// Encoding: the one a byte-order mark announces (UTF-8, UTF-16 or UTF-32);
+/// without a mark UTF-8 when the bytes are valid UTF-8, otherwise
+/// Windows-1252. A byte-order mark is never part of a word.
+///
+/// Items: an item ends at a line end (CR LF, a lone LF or a lone CR) or at a
+/// comma, which is consumed with it. Blanks and tabs in front of an item are
+/// skipped. An item that begins with a double quote runs to the next double
+/// quote, commas included, but never past its line: a quote left open ends
+/// with the line, and anything between a closing quote and the next comma or
+/// line end is dropped. The end of the file is tested before every read, so
+/// a line end after the last item gives no further item.
+///
+/// Every item is trimmed of white space (blanks, tabs) at both ends and put
+/// in capitals. Empty items are dropped without a report. An item of one
+/// character, or with a character other than A to Z between its first and
+/// last, is listed in \c skipped with the line it stands on. Usable items
+/// after the first WordList::kCapacity are only counted.
 WordFileResult parse(const QByteArray &bytes);
 
 /// The path of a file named Parole.txt, in any letter case, in the first of
-/// \a folders that has one; empty when none has.
+/// \a folders that has one; empty when none has. Only regular files (or
+/// links to one) count. Within a folder the exact spelling wins, otherwise
+/// the first spelling in code-point order.
 QString find(const QStringList &folders);
 
 /// The folders searched, in order: the current directory, the program's own
 /// folder, then the installed data folder that holds the example file.
 QStringList defaultFolders();
 
-/// Reads and parses the file at \a path. Never ends the program.
+/// Reads and parses the file at \a path; only ever reads it. A file over
+/// kMaxFileBytes is refused by its size, and anything but a regular file is
+/// Unreadable. Never ends the program.
 WordFileResult load(const QString &path);
 
 /// Finds the file in \a folders and loads it; NotFound lists the folders.
