@@ -1,0 +1,524 @@
+#include "builtinwords.h"
+#include "gamewindow.h"
+#include "gamewindowdesign.h"
+#include "wordfile.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kShortLockUnit = 20ms;
+
+std::unique_ptr<GameWindow> createWindow(GameWindow::Kind kind, const QString &word)
+{
+    switch (kind) {
+    case GameWindow::Kind::Form1:
+        return GameWindow::createForm1();
+    case GameWindow::Kind::Form2: {
+        WordFileResult file;
+        file.status = WordFileResult::Status::Ok;
+        file.words = QStringList{word};
+        return GameWindow::createForm2(file);
+    }
+    case GameWindow::Kind::Form3:
+        return GameWindow::createForm3(word);
+    }
+    return nullptr;
+}
+
+template <typename T = QWidget>
+T *control(QWidget *window, const QString &name)
+{
+    return window->findChild<T *>(name);
+}
+
+QPushButton *letterKey(QWidget *window, QChar letter)
+{
+    return control<QPushButton>(window, QStringLiteral("Command%1").arg(letter.unicode() - u'A' + 1));
+}
+
+/// Presses the letters of \a letters one after another, each check run to its end.
+void press(QWidget *window, const QString &letters)
+{
+    for (const QChar letter : letters) {
+        QPushButton *key = letterKey(window, letter);
+        QVERIFY(key);
+        QVERIFY2(key->isVisible() && key->isEnabled(), qPrintable(QString(letter)));
+        QTest::mouseClick(key, Qt::LeftButton);
+    }
+}
+
+/// The numbers of the pictures shown now.
+QList<int> visibleStages(QWidget *window)
+{
+    QList<int> stages;
+    for (int stage = 1; stage <= 7; ++stage) {
+        if (control(window, QStringLiteral("Image%1").arg(stage))->isVisible())
+            stages << stage;
+    }
+    return stages;
+}
+
+/// Runs \a action once, half a lock unit into the next wait.
+void duringNextLock(std::function<void()> action)
+{
+    QTimer::singleShot(kShortLockUnit / 2, std::move(action));
+}
+
+} // namespace
+
+class TestGameWindow final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void layoutFollowsTheDesign_data();
+    void layoutFollowsTheDesign();
+    void letterKeysStandInTheirGrid();
+    void newWindowIsInItsDesignState_data();
+    void newWindowIsInItsDesignState();
+    void tabOrderAndFirstFocus_data();
+    void tabOrderAndFirstFocus();
+    void messageStaysRedAndReadable();
+
+    void playing_data();
+    void playing();
+    void pressedKeyLocksAndPictureChangesAfterTheLock();
+    void realLockLastsAtLeastOneSecond();
+    void ancoraStartsAFreshGame_data();
+    void ancoraStartsAFreshGame();
+    void ancoraDuringLockEndsTheInterruptedCheck();
+    void ancoraOnForm3AsksForTheNextWord();
+    void menuDuringLockLeavesTheWindowUntouched();
+    void closeDuringLockEndsTheCheck();
+    void deleteDuringLockIsSafe();
+
+    void keyboardPressesOnlyTheFocusedButton_data();
+    void keyboardPressesOnlyTheFocusedButton();
+    void form1PlaysTheBuiltinTable();
+    void form3PlaysTheEntryInCapitals();
+
+private:
+    std::unique_ptr<GameWindow> showWindow(GameWindow::Kind kind, const QString &word);
+};
+
+void TestGameWindow::init()
+{
+    GameWindow::setLockUnit(kShortLockUnit);
+}
+
+std::unique_ptr<GameWindow> TestGameWindow::showWindow(GameWindow::Kind kind, const QString &word)
+{
+    auto window = createWindow(kind, word);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("window not exposed");
+    return window;
+}
+
+void TestGameWindow::layoutFollowsTheDesign_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QList<QRect>>("rects"); // Text1, Text2, Text3, Command27, Command28, Label1, Image1
+
+    QTest::newRow("Form1") << int(GameWindow::Kind::Form1)
+                           << "Il Gioco dell' Ombrastro (Con parole del programma)" << QSize(590, 297)
+                           << QList<QRect>{{8, 16, 569, 28}, {88, 80, 321, 25}, {232, 120, 57, 25},
+                                           {144, 240, 89, 25}, {264, 240, 89, 25}, {8, 272, 97, 17},
+                                           {432, 80, 153, 153}};
+    QTest::newRow("Form2") << int(GameWindow::Kind::Form2)
+                           << "Gioco dell'Ombrastro (con parole da file \"parole.txt\")" << QSize(576, 289)
+                           << QList<QRect>{{0, 0, 569, 28}, {80, 64, 321, 25}, {224, 104, 57, 25},
+                                           {136, 224, 89, 25}, {264, 224, 89, 25}, {0, 256, 97, 17},
+                                           {424, 64, 153, 153}};
+    QTest::newRow("Form3") << int(GameWindow::Kind::Form3)
+                           << "Gioco dell'Ombrastro (Parola inserita dal compagno)" << QSize(578, 289)
+                           << QList<QRect>{{0, 0, 569, 28}, {80, 64, 321, 25}, {224, 104, 57, 25},
+                                           {144, 224, 89, 25}, {280, 224, 89, 25}, {0, 256, 97, 17},
+                                           {424, 64, 153, 153}};
+}
+
+void TestGameWindow::layoutFollowsTheDesign()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    QFETCH(QSize, client);
+    QFETCH(QList<QRect>, rects);
+
+    auto window = showWindow(GameWindow::Kind(kind), QStringLiteral("CANE"));
+    QCOMPARE(window->windowTitle(), caption);
+    QCOMPARE(window->size(), client);
+    QVERIFY(!window->windowIcon().isNull());
+
+    const QStringList names{"Text1", "Text2", "Text3", "Command27", "Command28", "Label1", "Image1"};
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(control(window.get(), names.at(i))->geometry(), rects.at(i));
+    for (int stage = 2; stage <= 7; ++stage)
+        QCOMPARE(control(window.get(), QStringLiteral("Image%1").arg(stage))->geometry(), rects.last());
+
+    // Resizing lays nothing out again.
+    window->resize(300, 150);
+    QCOMPARE(control(window.get(), "Command28")->geometry(), rects.at(4));
+    window->resize(1000, 800);
+    QCOMPARE(control(window.get(), "Image1")->geometry(), rects.last());
+}
+
+void TestGameWindow::letterKeysStandInTheirGrid()
+{
+    struct Case { GameWindow::Kind kind; QPoint a, m, n, z; };
+    const Case cases[] = {
+        {GameWindow::Kind::Form1, {96, 168}, {384, 168}, {96, 200}, {384, 200}},
+        {GameWindow::Kind::Form2, {88, 152}, {376, 152}, {88, 184}, {376, 184}},
+        {GameWindow::Kind::Form3, {88, 152}, {376, 152}, {88, 184}, {376, 184}},
+    };
+    for (const Case &c : cases) {
+        auto window = createWindow(c.kind, QStringLiteral("CANE"));
+        const QList<std::pair<QChar, QPoint>> corners{{u'A', c.a}, {u'M', c.m}, {u'N', c.n}, {u'Z', c.z}};
+        for (const auto &[letter, topLeft] : corners) {
+            QPushButton *key = letterKey(window.get(), letter);
+            QCOMPARE(key->text(), QString(letter));
+            QCOMPARE(key->geometry(), QRect(topLeft, QSize(17, 17)));
+        }
+        for (int index = 0; index < 26; ++index) {
+            const QRect rect = letterKey(window.get(), QChar(u'A' + index))->geometry();
+            QCOMPARE(rect.x(), c.a.x() + 24 * (index % 13));
+            QCOMPARE(rect.y(), c.a.y() + 32 * (index / 13));
+        }
+    }
+}
+
+void TestGameWindow::newWindowIsInItsDesignState_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("Form1") << int(GameWindow::Kind::Form1);
+    QTest::newRow("Form2") << int(GameWindow::Kind::Form2);
+    QTest::newRow("Form3") << int(GameWindow::Kind::Form3);
+}
+
+void TestGameWindow::newWindowIsInItsDesignState()
+{
+    QFETCH(int, kind);
+    auto window = showWindow(GameWindow::Kind(kind), QStringLiteral("ANANAS"));
+
+    for (int index = 0; index < 26; ++index) {
+        QPushButton *key = letterKey(window.get(), QChar(u'A' + index));
+        QVERIFY(key->isVisible());
+        QVERIFY(key->isEnabled());
+    }
+    QCOMPARE(visibleStages(window.get()), QList<int>{1});
+    QVERIFY(!control(window.get(), "Text1")->isVisible());
+    QVERIFY(!control(window.get(), "Command27")->isVisible());
+    QVERIFY(control(window.get(), "Command28")->isVisible());
+    QVERIFY(control(window.get(), "Label1")->isVisible());
+    QCOMPARE(control<QLineEdit>(window.get(), "Text3")->text(), QString());
+    QCOMPARE(control<QLineEdit>(window.get(), "Text2")->text(), window->game().maskedWord());
+    QCOMPARE(window->game().misses(), qint16(0));
+    for (const char *name : {"Text1", "Text2", "Text3"}) {
+        auto *box = control<QLineEdit>(window.get(), name);
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(box->alignment(), Qt::AlignCenter);
+    }
+}
+
+void TestGameWindow::tabOrderAndFirstFocus_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("order"); // visible buttons from the first focus on
+
+    QStringList atoZ;
+    for (int n = 1; n <= 26; ++n)
+        atoZ << QStringLiteral("Command%1").arg(n);
+    QStringList zToA(atoZ.crbegin(), atoZ.crend());
+
+    QTest::newRow("Form1") << int(GameWindow::Kind::Form1) << (atoZ + QStringList{"Command28"});
+    QTest::newRow("Form2") << int(GameWindow::Kind::Form2) << (zToA + QStringList{"Command28"});
+    QTest::newRow("Form3") << int(GameWindow::Kind::Form3) << (atoZ + QStringList{"Command28"});
+}
+
+void TestGameWindow::tabOrderAndFirstFocus()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, order);
+
+    auto window = showWindow(GameWindow::Kind(kind), QStringLiteral("CANE"));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), order.first());
+    for (int i = 1; i < order.size() + 1; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order.at(i % order.size()));
+    }
+}
+
+void TestGameWindow::messageStaysRedAndReadable()
+{
+    auto window = showWindow(GameWindow::Kind::Form3, QStringLiteral("CANE"));
+    auto *text1 = control<QLineEdit>(window.get(), "Text1");
+    QCOMPARE(text1->palette().color(QPalette::Disabled, QPalette::Text), QColor(255, 0, 0));
+    auto *text2 = control<QLineEdit>(window.get(), "Text2");
+    QCOMPARE(text2->palette().color(QPalette::Disabled, QPalette::Text),
+             text2->palette().color(QPalette::Active, QPalette::Text));
+}
+
+void TestGameWindow::playing_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<int>("misses");
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<QString>("message"); // empty: the message box stays hidden
+    QTest::addColumn<bool>("ancora");
+
+    const QString win = QStringLiteral("BRAVISSIMO!!      HAI INDOVINATO!!");
+    const QString lost = QStringLiteral("SEI STATO OMBRASTRO! LA PAROLA ERA : CANE");
+
+    QTest::newRow("a miss") << "CANE" << "Z" << "C--E" << 1 << 2 << "" << false;
+    QTest::newRow("a hit") << "CANE" << "A" << "CA-E" << 0 << 1 << "" << false;
+    QTest::newRow("the last letter only is a miss") << "CANE" << "E" << "C--E" << 1 << 2 << "" << false;
+    QTest::newRow("a win") << "CANE" << "AN" << "CANE" << 0 << 1 << win << true;
+    QTest::newRow("a win after misses") << "CANE" << "BDAN" << "CANE" << 2 << 3 << win << true;
+    QTest::newRow("a loss") << "CANE" << "BDFGHI" << "C--E" << 6 << 7 << lost << true;
+    QTest::newRow("six misses in turn show pictures 2 to 7")
+        << "CANE" << "BDFGH" << "C--E" << 5 << 6 << "" << false;
+    QTest::newRow("seventh miss keeps the last picture and the old message")
+        << "CANE" << "BDFGHIL" << "C--E" << 7 << 7 << lost << true;
+    QTest::newRow("a hit after a loss shows the loss again")
+        << "CANE" << "BDFGHIA" << "CA-E" << 6 << 7 << lost << true;
+    QTest::newRow("completing the word at six misses: win, then loss")
+        << "CANE" << "BDFGHIAN" << "CANE" << 6 << 7 << lost << true;
+    QTest::newRow("completing the word at seven misses is a win")
+        << "CANE" << "BDFGHILAN" << "CANE" << 7 << 7 << win << true;
+    QTest::newRow("after a win a miss counts and shows the win again")
+        << "CANE" << "ANB" << "CANE" << 1 << 2 << win << true;
+    QTest::newRow("sixth miss after a win ends with the loss message")
+        << "CANE" << "ANBDFGHI" << "CANE" << 6 << 7 << lost << true;
+    QTest::newRow("two-letter word: first press is a miss and a win")
+        << "AB" << "C" << "AB" << 1 << 2 << win << true;
+    QTest::newRow("all 26 keys in one game")
+        << "CANE" << "ABCDEFGHIJKLMNOPQRSTUVWXYZ" << "CANE" << 24 << 7 << win << true;
+}
+
+void TestGameWindow::playing()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, letters);
+    QFETCH(QString, mask);
+    QFETCH(int, misses);
+    QFETCH(int, stage);
+    QFETCH(QString, message);
+    QFETCH(bool, ancora);
+
+    for (const auto kind : {GameWindow::Kind::Form2, GameWindow::Kind::Form3}) {
+        auto window = showWindow(kind, word);
+        press(window.get(), letters);
+
+        QCOMPARE(control<QLineEdit>(window.get(), "Text2")->text(), mask);
+        QCOMPARE(window->game().misses(), qint16(misses));
+        QCOMPARE(visibleStages(window.get()), QList<int>{stage});
+        auto *text1 = control<QLineEdit>(window.get(), "Text1");
+        QCOMPARE(text1->isVisible(), !message.isEmpty());
+        if (!message.isEmpty())
+            QCOMPARE(text1->text(), message);
+        QCOMPARE(control(window.get(), "Command27")->isVisible(), ancora);
+        QCOMPARE(control<QLineEdit>(window.get(), "Text3")->text(), QString());
+        for (const QChar letter : letters)
+            QVERIFY(letterKey(window.get(), letter)->isHidden());
+        for (int index = 0; index < 26; ++index)
+            QVERIFY(letterKey(window.get(), QChar(u'A' + index))->isEnabled());
+    }
+}
+
+void TestGameWindow::pressedKeyLocksAndPictureChangesAfterTheLock()
+{
+    auto window = showWindow(GameWindow::Kind::Form3, QStringLiteral("CANE"));
+    bool checked = false;
+    duringNextLock([&] {
+        checked = true;
+        QVERIFY(window->isLocked());
+        QCOMPARE(control<QLineEdit>(window.get(), "Text3")->text(), QStringLiteral("Z"));
+        QCOMPARE(control<QLineEdit>(window.get(), "Text2")->text(), QStringLiteral("C--E"));
+        QCOMPARE(window->game().misses(), qint16(0));
+        QCOMPARE(visibleStages(window.get()), QList<int>{1});
+        for (int index = 0; index < 26; ++index)
+            QVERIFY(!letterKey(window.get(), QChar(u'A' + index))->isEnabled());
+        QVERIFY(control(window.get(), "Command28")->isEnabled());
+    });
+    press(window.get(), QStringLiteral("Z"));
+    QVERIFY(checked);
+    QVERIFY(!window->isLocked());
+    QCOMPARE(visibleStages(window.get()), QList<int>{2});
+}
+
+void TestGameWindow::realLockLastsAtLeastOneSecond()
+{
+    GameWindow::setLockUnit(1000ms);
+    auto window = showWindow(GameWindow::Kind::Form3, QStringLiteral("CANE"));
+    bool stillLocked = false;
+    QTimer::singleShot(900, [&] { stillLocked = window->isLocked(); });
+    QElapsedTimer clock;
+    clock.start();
+    press(window.get(), QStringLiteral("A"));
+    QVERIFY(clock.elapsed() >= 1000);
+    QVERIFY(stillLocked);
+    QVERIFY(letterKey(window.get(), u'B')->isEnabled());
+}
+
+void TestGameWindow::ancoraStartsAFreshGame_data()
+{
+    QTest::addColumn<QString>("letters");
+    QTest::newRow("after a win") << "BAN";
+    QTest::newRow("after a loss") << "BDFGHI";
+    QTest::newRow("after seven misses") << "BDFGHIL";
+}
+
+void TestGameWindow::ancoraStartsAFreshGame()
+{
+    QFETCH(QString, letters);
+    auto window = showWindow(GameWindow::Kind::Form2, QStringLiteral("CANE"));
+    press(window.get(), letters);
+    QTest::mouseClick(control<QPushButton>(window.get(), "Command27"), Qt::LeftButton);
+
+    QCOMPARE(window->game().misses(), qint16(0));
+    QCOMPARE(visibleStages(window.get()), QList<int>{1});
+    QCOMPARE(control<QLineEdit>(window.get(), "Text2")->text(), QStringLiteral("C--E"));
+    QCOMPARE(control<QLineEdit>(window.get(), "Text3")->text(), QString());
+    QVERIFY(!control(window.get(), "Text1")->isVisible());
+    QVERIFY(!control(window.get(), "Command27")->isVisible());
+    for (int index = 0; index < 26; ++index)
+        QVERIFY(letterKey(window.get(), QChar(u'A' + index))->isVisible());
+    // The new game counts from zero: its first miss shows the second picture.
+    press(window.get(), QStringLiteral("Z"));
+    QCOMPARE(visibleStages(window.get()), QList<int>{2});
+}
+
+void TestGameWindow::ancoraDuringLockEndsTheInterruptedCheck()
+{
+    auto window = showWindow(GameWindow::Kind::Form2, QStringLiteral("CANE"));
+    press(window.get(), QStringLiteral("AN")); // won: "Ancora" is offered
+    duringNextLock([&] {
+        QVERIFY(window->isLocked());
+        QTest::mouseClick(control<QPushButton>(window.get(), "Command27"), Qt::LeftButton);
+    });
+    press(window.get(), QStringLiteral("Z")); // a miss, interrupted by "Ancora"
+
+    QCOMPARE(window->game().misses(), qint16(0));
+    QCOMPARE(visibleStages(window.get()), QList<int>{1});
+    QCOMPARE(control<QLineEdit>(window.get(), "Text3")->text(), QString());
+    QVERIFY(!control(window.get(), "Command27")->isVisible());
+    QVERIFY(!control(window.get(), "Text1")->isVisible());
+    QVERIFY(letterKey(window.get(), u'Z')->isVisible());
+    QVERIFY(letterKey(window.get(), u'Z')->isEnabled());
+    QVERIFY(!window->isLocked());
+}
+
+void TestGameWindow::ancoraOnForm3AsksForTheNextWord()
+{
+    auto window = showWindow(GameWindow::Kind::Form3, QStringLiteral("CANE"));
+    QSignalSpy next(window.get(), &GameWindow::nextCompanionWordRequested);
+    press(window.get(), QStringLiteral("AN"));
+    QTest::mouseClick(control<QPushButton>(window.get(), "Command27"), Qt::LeftButton);
+    QCOMPARE(next.count(), 1);
+}
+
+void TestGameWindow::menuDuringLockLeavesTheWindowUntouched()
+{
+    auto window = showWindow(GameWindow::Kind::Form1, QString());
+    QSignalSpy menu(window.get(), &GameWindow::menuRequested);
+    // Whatever the word, Q after J is a miss for no entry of the table holds J.
+    connect(window.get(), &GameWindow::menuRequested, window.get(), &QWidget::close);
+    duringNextLock([&] {
+        QTest::mouseClick(control<QPushButton>(window.get(), "Command28"), Qt::LeftButton);
+    });
+    press(window.get(), QStringLiteral("J"));
+
+    QCOMPARE(menu.count(), 1);
+    QVERIFY(!window->isVisible());
+    QVERIFY(!window->isLocked());
+    // The interrupted check did not go on to count the miss.
+    QCOMPARE(window->game().misses(), qint16(0));
+    QCOMPARE(visibleStages(window.get()), QList<int>{});
+}
+
+void TestGameWindow::closeDuringLockEndsTheCheck()
+{
+    auto window = showWindow(GameWindow::Kind::Form3, QStringLiteral("CANE"));
+    press(window.get(), QStringLiteral("AN"));
+    duringNextLock([&] { window->close(); });
+    press(window.get(), QStringLiteral("Z"));
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->game().misses(), qint16(0));
+}
+
+void TestGameWindow::deleteDuringLockIsSafe()
+{
+    auto window = showWindow(GameWindow::Kind::Form3, QStringLiteral("CANE"));
+    QPointer<GameWindow> watch(window.get());
+    QPushButton *key = letterKey(window.get(), u'Z');
+    duringNextLock([&] { window.reset(); });
+    QTest::mouseClick(key, Qt::LeftButton);
+    QVERIFY(watch.isNull());
+}
+
+void TestGameWindow::keyboardPressesOnlyTheFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("guesses");
+    QTest::newRow("typing the letter A") << int(Qt::Key_A) << false;
+    QTest::newRow("typing the letter N") << int(Qt::Key_N) << false;
+    QTest::newRow("space bar") << int(Qt::Key_Space) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+}
+
+void TestGameWindow::keyboardPressesOnlyTheFocusedButton()
+{
+    QFETCH(int, key);
+    QFETCH(bool, guesses);
+
+    auto window = showWindow(GameWindow::Kind::Form3, QStringLiteral("CANE"));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), letterKey(window.get(), u'A'));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    // The focused key is "A": only a press of it reveals the A of CANE.
+    QCOMPARE(control<QLineEdit>(window.get(), "Text2")->text(),
+             guesses ? QStringLiteral("CA-E") : QStringLiteral("C--E"));
+    QCOMPARE(letterKey(window.get(), u'N')->isVisible(), true);
+}
+
+void TestGameWindow::form1PlaysTheBuiltinTable()
+{
+    auto window = showWindow(GameWindow::Kind::Form1, QString());
+    QCOMPARE(window->wordList().wordCount(), BuiltinWords::kWordCount);
+    QCOMPARE(window->wordList().word(1), QStringLiteral("MOTORINO"));
+    QCOMPARE(window->wordList().word(BuiltinWords::kWordCount), QStringLiteral("PERCUSSORE"));
+    const QString word = window->game().secretWord();
+    QVERIFY(std::find(BuiltinWords::table.begin(), BuiltinWords::table.end(), word.toStdString())
+            != BuiltinWords::table.end());
+}
+
+void TestGameWindow::form3PlaysTheEntryInCapitals()
+{
+    auto window = showWindow(GameWindow::Kind::Form3, QString::fromUtf8("perché"));
+    QCOMPARE(window->game().secretWord(), QString::fromUtf8("PERCHÉ"));
+    QCOMPARE(control<QLineEdit>(window.get(), "Text2")->text(), QString::fromUtf8("P----É"));
+}
+
+QTEST_MAIN(TestGameWindow)
+#include "tst_gamewindow.moc"

@@ -1,0 +1,474 @@
+#include "gamewindow.h"
+#include "inizio.h"
+#include "navigator.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kShortLockUnit = 20ms;
+
+/// Names of the visible top-level windows, message boxes left aside.
+QStringList openWindows()
+{
+    QStringList names;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && !qobject_cast<QMessageBox *>(widget))
+            names << widget->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+QWidget *window(const QString &name)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->objectName() == name)
+            return widget;
+    }
+    return nullptr;
+}
+
+template <typename T = QWidget>
+T *control(const QString &windowName, const QString &name)
+{
+    QWidget *top = window(windowName);
+    return top ? top->findChild<T *>(name) : nullptr;
+}
+
+void click(const QString &windowName, const QString &button)
+{
+    auto *target = control<QPushButton>(windowName, button);
+    QVERIFY2(target, qPrintable(windowName + QLatin1Char('.') + button));
+    QTest::mouseClick(target, Qt::LeftButton);
+    // Closed windows go away for real, as they would in the running program.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void pressLetters(const QString &windowName, const QString &letters)
+{
+    for (const QChar letter : letters)
+        click(windowName, QStringLiteral("Command%1").arg(letter.unicode() - u'A' + 1));
+}
+
+QMessageBox *messageBox()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestNavigation final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startOpensOnlyInizio();
+    void inizioFollowsTheDesign();
+    void inizioTabOrder();
+    void editedHelpTextIsForgotten();
+    void transitions_data();
+    void transitions();
+    void vaiOpensForm3BeforeClosingInser();
+    void companionEntries_data();
+    void companionEntries();
+    void enterInTheEntryBoxDoesNothing();
+    void form3AncoraOpensAnEmptyInser();
+    void reopenedGameStartsFresh();
+    void menuDuringLockOpensInizioAtOnce();
+    void closeBoxEndsTheProgram_data();
+    void closeBoxEndsTheProgram();
+    void closeBoxDuringLockEndsTheProgram();
+    void missingWordFileSaysWhereItLooked();
+    void unusableWordFileIsReported();
+    void skippedItemsAreListedBeforeTheFirstGame();
+    void editedWordFileIsReadAgain();
+
+private:
+    void writeWordFile(const QByteArray &bytes);
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<Navigator> navigator_;
+    std::unique_ptr<QSignalSpy> ended_;
+};
+
+void TestNavigation::init()
+{
+    GameWindow::setLockUnit(kShortLockUnit);
+    folder_ = std::make_unique<QTemporaryDir>();
+    navigator_ = std::make_unique<Navigator>(QStringList{folder_->path()});
+    ended_ = std::make_unique<QSignalSpy>(navigator_.get(), &Navigator::programEnded);
+    navigator_->start();
+}
+
+void TestNavigation::cleanup()
+{
+    ended_.reset();
+    navigator_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(openWindows().isEmpty());
+    folder_.reset();
+}
+
+void TestNavigation::writeWordFile(const QByteArray &bytes)
+{
+    QFile file(folder_->filePath(QStringLiteral("Parole.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+void TestNavigation::startOpensOnlyInizio()
+{
+    QCOMPARE(openWindows(), QStringList{"Inizio"});
+    QVERIFY(QTest::qWaitForWindowActive(window("Inizio")));
+    QCOMPARE(QApplication::focusWidget(), control("Inizio", "Command1"));
+}
+
+void TestNavigation::inizioFollowsTheDesign()
+{
+    QWidget *inizio = window("Inizio");
+    QCOMPARE(inizio->windowTitle(), QStringLiteral("Gioco dell'Ombrastro (Impostazioni)"));
+    QCOMPARE(inizio->size(), QSize(366, 341));
+
+    struct Expected { const char *name; QRect rect; QString text; };
+    const Expected buttons[] = {
+        {"Command1", {16, 32, 113, 57}, "Gioca con le Parole interne al programma"},
+        {"Command2", {16, 136, 113, 57}, "Gioca con le Parole che vuoi inserire tu"},
+        {"Command3", {16, 240, 113, 65}, "Gioca con una  una parola proposta da un compagno"},
+    };
+    for (const Expected &e : buttons) {
+        auto *button = control<QPushButton>("Inizio", e.name);
+        QCOMPARE(button->geometry(), e.rect);
+        QCOMPARE(button->text(), e.text);
+    }
+    auto *label = control<QLabel>("Inizio", "Label1");
+    QCOMPARE(label->geometry(), QRect(144, 40, 185, 33));
+    QCOMPARE(label->text(), QStringLiteral("In questo caso utilizzi le parole contenute nel database interno."));
+
+    auto *text1 = control<QPlainTextEdit>("Inizio", "Text1");
+    QCOMPARE(text1->geometry(), QRect(144, 112, 209, 113));
+    const QStringList lines{
+        "Devi solo tenere aggiornato il file ",
+        "di testo \"parole.txt\" allegato con alcune ",
+        "parole di esempio. (usa Blocco Note) .Puoi ",
+        "scrivere,una per riga, in stampatello tutte le ",
+        "parole che vuoi.Il file deve trovarsi ",
+        "nella stessa cartella in cui si trova il ",
+        "programma.Fai in modo che non ci siano ",
+        "righe vuote alla fine.",
+    };
+    QCOMPARE(text1->toPlainText(), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QCOMPARE(Inizio::wordFileHelpText(), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    auto *text2 = control<QPlainTextEdit>("Inizio", "Text2");
+    QCOMPARE(text2->geometry(), QRect(144, 256, 153, 41));
+    QCOMPARE(text2->toPlainText(),
+             QStringLiteral("Il compagno inserirà una parola che tu dovrai indovinare.\n"));
+    for (QPlainTextEdit *box : {text1, text2}) {
+        QVERIFY(!box->isReadOnly());
+        QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(box->palette().color(QPalette::Base) != inizio->palette().color(QPalette::Base));
+    }
+}
+
+void TestNavigation::inizioTabOrder()
+{
+    QVERIFY(QTest::qWaitForWindowActive(window("Inizio")));
+    const QStringList order{"Command1", "Command2", "Command3", "Command1"};
+    QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order.at(i));
+    }
+    // The focused button is pressed with the space bar.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(openWindows(), QStringList{"Form1"});
+}
+
+void TestNavigation::editedHelpTextIsForgotten()
+{
+    auto *text1 = control<QPlainTextEdit>("Inizio", "Text1");
+    text1->setPlainText(QStringLiteral("scritto dal giocatore"));
+    click("Inizio", "Command1");
+    click("Form1", "Command28");
+    QCOMPARE(control<QPlainTextEdit>("Inizio", "Text1")->toPlainText(),
+             QString(Inizio::wordFileHelpText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void TestNavigation::transitions_data()
+{
+    QTest::addColumn<QStringList>("steps"); // window.button, in order
+    QTest::addColumn<QString>("open");
+
+    QTest::newRow("Inizio, first button") << QStringList{"Inizio.Command1"} << "Form1";
+    QTest::newRow("Inizio, second button") << QStringList{"Inizio.Command2"} << "Form2";
+    QTest::newRow("Inizio, third button") << QStringList{"Inizio.Command3"} << "Inser";
+    QTest::newRow("Form1 Menu") << QStringList{"Inizio.Command1", "Form1.Command28"} << "Inizio";
+    QTest::newRow("Form2 Menu") << QStringList{"Inizio.Command2", "Form2.Command28"} << "Inizio";
+    QTest::newRow("Form3 Menu")
+        << QStringList{"Inizio.Command3", "Inser.Command1", "Form3.Command28"} << "Inizio";
+    QTest::newRow("round trip")
+        << QStringList{"Inizio.Command1", "Form1.Command28", "Inizio.Command2", "Form2.Command28",
+                       "Inizio.Command3", "Inser.Command1", "Form3.Command28"}
+        << "Inizio";
+}
+
+void TestNavigation::transitions()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, open);
+
+    writeWordFile("CANE\r\nGATTO\r\n");
+    for (const QString &step : steps) {
+        const QStringList parts = step.split(QLatin1Char('.'));
+        if (parts.first() == QLatin1String("Inser"))
+            control<QLineEdit>("Inser", "Text1")->setText(QStringLiteral("cane"));
+        click(parts.first(), parts.last());
+        QCOMPARE(openWindows().size(), 1);
+    }
+    QCOMPARE(openWindows(), QStringList{open});
+    QCOMPARE(navigator_->openWindow()->objectName(), open);
+    QCOMPARE(ended_->count(), 0);
+}
+
+void TestNavigation::vaiOpensForm3BeforeClosingInser()
+{
+    // Notes whether the entry window is still open when Form3 shows.
+    class ShowWatcher final : public QObject
+    {
+    public:
+        bool form3Shown = false;
+        bool inserOpenThen = false;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("Form3")) {
+                form3Shown = true;
+                inserOpenThen = window(QStringLiteral("Inser")) != nullptr;
+            }
+            return false;
+        }
+    } watcher;
+
+    click("Inizio", "Command3");
+    control<QLineEdit>("Inser", "Text1")->setText(QStringLiteral("cane"));
+    qApp->installEventFilter(&watcher);
+    click("Inser", "Command1");
+    qApp->removeEventFilter(&watcher);
+    QVERIFY(watcher.form3Shown);
+    QVERIFY(watcher.inserOpenThen);
+    QCOMPARE(openWindows(), QStringList{"Form3"});
+    QCOMPARE(control<QLineEdit>("Form3", "Text2")->text(), QStringLiteral("C--E"));
+}
+
+void TestNavigation::companionEntries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("secret"); // empty: refused
+
+    QTest::newRow("small letters") << "cane" << "CANE";
+    QTest::newRow("blanks around are dropped") << "  gatto \t" << "GATTO";
+    QTest::newRow("accented last letter can be shown") << QString::fromUtf8("perché")
+                                                       << QString::fromUtf8("PERCHÉ");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("blanks only") << "   " << "";
+    QTest::newRow("one letter") << "a" << "";
+    QTest::newRow("two words") << "cane nero" << "";
+    QTest::newRow("apostrophe inside") << "l'ora" << "";
+    QTest::newRow("digit inside") << "c4ne" << "";
+    QTest::newRow("accented letter inside") << QString::fromUtf8("naïve") << "";
+}
+
+void TestNavigation::companionEntries()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, secret);
+
+    click("Inizio", "Command3");
+    control<QLineEdit>("Inser", "Text1")->setText(entry);
+    click("Inser", "Command1");
+    if (secret.isEmpty()) {
+        QCOMPARE(openWindows(), QStringList{"Inser"});
+        QVERIFY(control("Inser", "problemLabel")->isVisible());
+        QVERIFY(!control<QLabel>("Inser", "problemLabel")->text().isEmpty());
+        QCOMPARE(control<QLineEdit>("Inser", "Text1")->text(), entry);
+    } else {
+        QCOMPARE(openWindows(), QStringList{"Form3"});
+        QCOMPARE(static_cast<GameWindow *>(window("Form3"))->game().secretWord(), secret);
+    }
+}
+
+void TestNavigation::enterInTheEntryBoxDoesNothing()
+{
+    click("Inizio", "Command3");
+    QVERIFY(QTest::qWaitForWindowActive(window("Inser")));
+    auto *entry = control<QLineEdit>("Inser", "Text1");
+    QCOMPARE(QApplication::focusWidget(), entry);
+    QTest::keyClicks(entry, QStringLiteral("cane"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    QCOMPARE(openWindows(), QStringList{"Inser"});
+    // Tab, then the space bar, presses "Vai".
+    QTest::keyClick(entry, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control("Inser", "Command1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(openWindows(), QStringList{"Form3"});
+}
+
+void TestNavigation::form3AncoraOpensAnEmptyInser()
+{
+    click("Inizio", "Command3");
+    control<QLineEdit>("Inser", "Text1")->setText(QStringLiteral("cane"));
+    click("Inser", "Command1");
+    pressLetters("Form3", QStringLiteral("BDFGHI")); // lost
+    click("Form3", "Command27");
+    QCOMPARE(openWindows(), QStringList{"Inser"});
+    QCOMPARE(control<QLineEdit>("Inser", "Text1")->text(), QString());
+
+    control<QLineEdit>("Inser", "Text1")->setText(QStringLiteral("topo"));
+    click("Inser", "Command1");
+    auto *form3 = static_cast<GameWindow *>(window("Form3"));
+    QCOMPARE(form3->game().misses(), qint16(0));
+    QVERIFY(control("Form3", "Image1")->isVisible());
+    QVERIFY(!control("Form3", "Image7")->isVisible());
+}
+
+void TestNavigation::reopenedGameStartsFresh()
+{
+    click("Inizio", "Command1");
+    pressLetters("Form1", QStringLiteral("JKW")); // no built-in word has these
+    QCOMPARE(static_cast<GameWindow *>(window("Form1"))->game().misses(), qint16(3));
+    click("Form1", "Command28");
+    click("Inizio", "Command1");
+    auto *form1 = static_cast<GameWindow *>(window("Form1"));
+    QCOMPARE(form1->game().misses(), qint16(0));
+    QVERIFY(control("Form1", "Image1")->isVisible());
+    pressLetters("Form1", QStringLiteral("J"));
+    QVERIFY(control("Form1", "Image2")->isVisible());
+    QVERIFY(!control("Form1", "Image1")->isVisible());
+}
+
+void TestNavigation::menuDuringLockOpensInizioAtOnce()
+{
+    click("Inizio", "Command1");
+    QStringList openDuringLock;
+    QTimer::singleShot(kShortLockUnit / 2, this, [&] {
+        QTest::mouseClick(control<QPushButton>("Form1", "Command28"), Qt::LeftButton);
+        openDuringLock = openWindows();
+    });
+    pressLetters("Form1", QStringLiteral("J"));
+    QCOMPARE(openDuringLock, QStringList{"Inizio"});
+    QCOMPARE(openWindows(), QStringList{"Inizio"});
+    QCOMPARE(ended_->count(), 0);
+}
+
+void TestNavigation::closeBoxEndsTheProgram_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("closed");
+    QTest::newRow("Inizio") << QStringList{} << "Inizio";
+    QTest::newRow("Form1") << QStringList{"Inizio.Command1"} << "Form1";
+    QTest::newRow("Form2") << QStringList{"Inizio.Command2"} << "Form2";
+    QTest::newRow("Inser") << QStringList{"Inizio.Command3"} << "Inser";
+    QTest::newRow("Form3") << QStringList{"Inizio.Command3", "Inser.Command1"} << "Form3";
+}
+
+void TestNavigation::closeBoxEndsTheProgram()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, closed);
+
+    writeWordFile("CANE\r\n");
+    for (const QString &step : steps) {
+        const QStringList parts = step.split(QLatin1Char('.'));
+        if (parts.first() == QLatin1String("Inser"))
+            control<QLineEdit>("Inser", "Text1")->setText(QStringLiteral("cane"));
+        click(parts.first(), parts.last());
+    }
+    QCOMPARE(ended_->count(), 0);
+    window(closed)->close();
+    QCOMPARE(ended_->count(), 1);
+    QVERIFY(openWindows().isEmpty());
+}
+
+void TestNavigation::closeBoxDuringLockEndsTheProgram()
+{
+    click("Inizio", "Command1");
+    QTimer::singleShot(kShortLockUnit / 2, this, [] { window("Form1")->close(); });
+    pressLetters("Form1", QStringLiteral("J"));
+    QCOMPARE(ended_->count(), 1);
+    QVERIFY(openWindows().isEmpty());
+}
+
+void TestNavigation::missingWordFileSaysWhereItLooked()
+{
+    click("Inizio", "Command2");
+    QCOMPARE(openWindows(), QStringList{"Inizio"});
+    QMessageBox *box = messageBox();
+    QVERIFY(box);
+    QVERIFY(box->text().contains(QStringLiteral("parole.txt")));
+    QVERIFY(box->text().contains(QDir::toNativeSeparators(folder_->path())));
+    box->accept();
+    QCOMPARE(ended_->count(), 0);
+}
+
+void TestNavigation::unusableWordFileIsReported()
+{
+    writeWordFile("A\r\n\r\nC1A0\r\n");
+    click("Inizio", "Command2");
+    QCOMPARE(openWindows(), QStringList{"Inizio"});
+    QMessageBox *box = messageBox();
+    QVERIFY(box);
+    QVERIFY(box->text().contains(QStringLiteral("nessuna parola valida")));
+    box->accept();
+}
+
+void TestNavigation::skippedItemsAreListedBeforeTheFirstGame()
+{
+    writeWordFile("CANE\r\nX\r\nCA NE\r\nGATTO\r\n");
+    click("Inizio", "Command2");
+    QCOMPARE(openWindows(), QStringList{"Form2"});
+    QMessageBox *box = messageBox();
+    QVERIFY(box);
+    QVERIFY(box->text().contains(QStringLiteral("Riga 2")));
+    QVERIFY(box->text().contains(QStringLiteral("Riga 3")));
+    QVERIFY(!box->text().contains(QStringLiteral("Riga 4")));
+    box->accept();
+    auto *form2 = static_cast<GameWindow *>(window("Form2"));
+    QCOMPARE(form2->wordList().wordCount(), 2);
+}
+
+void TestNavigation::editedWordFileIsReadAgain()
+{
+    writeWordFile("CANE\r\n");
+    click("Inizio", "Command2");
+    QCOMPARE(static_cast<GameWindow *>(window("Form2"))->game().secretWord(), QStringLiteral("CANE"));
+    writeWordFile("TOPO\r\n");
+    click("Form2", "Command27"); // hidden while playing: nothing happens
+    click("Form2", "Command28");
+    click("Inizio", "Command2");
+    QCOMPARE(static_cast<GameWindow *>(window("Form2"))->game().secretWord(), QStringLiteral("TOPO"));
+}
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"
