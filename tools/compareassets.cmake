@@ -1,0 +1,45 @@
+# Runs the artwork generator into WORK_DIR and checks that it makes exactly
+# the files committed in ASSETS_DIR, byte for byte.
+# cmake -DGENERATOR=<exe> -DASSETS_DIR=<dir> -DWORK_DIR=<dir> -P compareassets.cmake
+foreach(variable GENERATOR ASSETS_DIR WORK_DIR)
+    if(NOT DEFINED ${variable})
+        message(FATAL_ERROR "${variable} is not set")
+    endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+execute_process(COMMAND "${GENERATOR}" "${WORK_DIR}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the generator failed: ${result}")
+endif()
+
+set(expected gallows1.gif gallows2.gif gallows3.gif gallows4.gif gallows5.gif
+    gallows6.gif gallows7.gif ombrastro.ico)
+foreach(size 16 32 48 64 128 256)
+    list(APPEND expected "icons/ombrastro-${size}.png")
+endforeach()
+
+file(GLOB_RECURSE made RELATIVE "${WORK_DIR}" "${WORK_DIR}/*")
+list(SORT made)
+set(sorted_expected ${expected})
+list(SORT sorted_expected)
+if(NOT made STREQUAL sorted_expected)
+    message(FATAL_ERROR "the generator made [${made}], expected [${sorted_expected}]")
+endif()
+
+set(differing)
+foreach(name IN LISTS expected)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
+                            "${WORK_DIR}/${name}" "${ASSETS_DIR}/${name}"
+                    RESULT_VARIABLE same)
+    if(NOT same EQUAL 0)
+        list(APPEND differing "${name}")
+    endif()
+endforeach()
+if(differing)
+    message(FATAL_ERROR "committed assets differ from the generator's output: ${differing}\n"
+                        "Rebuild the target regenerate-assets and commit the files.")
+endif()
+list(LENGTH expected count)
+message(STATUS "all ${count} committed assets match the generator")
