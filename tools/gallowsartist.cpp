@@ -361,13 +361,19 @@ void paintTrunk(QPainter &p)
                              QPointF(278, 244), QPointF(264, 244), QPointF(268, 214)}));
     // Placket, buttons and folds.
     p.setPen(pen(kShirtOutline, 2));
-    p.drawLine(QPointF(258, 204), QPointF(257, 243));
+    p.drawLine(QPointF(258, 204), QPointF(257, 237));
     p.setPen(pen(kShirtFold, 2));
     p.setBrush(kShirtFold);
-    for (const qreal y : {214.0, 226.0, 238.0})
+    for (const qreal y : {214.0, 225.0})
         p.drawEllipse(QPointF(254, y), 1, 1);
-    p.drawLine(QPointF(242, 222), QPointF(248, 238));
-    p.drawLine(QPointF(270, 221), QPointF(272, 238));
+    p.drawLine(QPointF(242, 219), QPointF(247, 233));
+    p.drawLine(QPointF(270, 218), QPointF(272, 233));
+    // Belt at the waist, over the tops of the trousers.
+    p.setPen(pen(kShirtOutline, 2));
+    p.setBrush(kShirtFold);
+    p.drawRect(QRectF(236.5, 237, 41, 7));
+    p.setBrush(kShirtShade);
+    p.drawRect(QRectF(252, 237.5, 7, 6));
     p.setPen(pen(kShirtOutline, 2.5));
     p.setBrush(Qt::NoBrush);
     p.drawPolygon(body);
@@ -478,11 +484,11 @@ QImage GallowsArtist::paint(int stage)
     // Back to front; each stage adds one body part to the one before.
     paintGallows(p);
     if (stage >= 7)
-        paintLeg(p, QPolygonF({QPointF(259, 234), QPointF(278, 234), QPointF(282, 361),
+        paintLeg(p, QPolygonF({QPointF(260, 234), QPointF(278, 234), QPointF(282, 361),
                                QPointF(266, 361)}),
                  QPointF(268, 373), +1);
     if (stage >= 6)
-        paintLeg(p, QPolygonF({QPointF(238, 236), QPointF(258, 236), QPointF(256, 361),
+        paintLeg(p, QPolygonF({QPointF(238, 236), QPointF(257, 236), QPointF(255, 361),
                                QPointF(240, 361)}),
                  QPointF(255, 373), -1);
     if (stage >= 3)

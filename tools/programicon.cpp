@@ -122,6 +122,19 @@ QImage ProgramIcon::render(int size, bool twoColours)
     QPainter painter(&image);
 
     const QColor titleBar = twoColours ? kBlack : kCyan;
+
+    // At 16 px a scaled drawing loses its lines, so that size is drawn pixel by pixel.
+    if (size == 16) {
+        painter.fillRect(QRect(2, 3, 14, 13), kGrey);
+        painter.fillRect(QRect(0, 1, 15, 14), kBlack);
+        painter.fillRect(QRect(1, 2, 13, 12), kWhite);
+        painter.fillRect(QRect(1, 2, 13, 3), titleBar);
+        painter.fillRect(QRect(1, 5, 13, 1), kBlack);
+        painter.fillRect(QRect(10, 3, 3, 1), kBlack);
+        painter.fillRect(QRect(3, 8, 8, 1), kDarkCyan);
+        painter.fillRect(QRect(3, 10, 9, 1), kDarkCyan);
+        return image;
+    }
     const QColor buttonFace = twoColours ? kWhite : kSilver;
 
     // Drop shadow, then the frame, the white client area and the title bar.
