@@ -45,6 +45,8 @@ public:
 
     /// Counts one miss.
     void AddMiss();
+    /// Sets the miss count back to 0, as a game handed back to the companion does.
+    void ResetMisses() { misses_ = 0; }
 
     /// True while the mask holds no "-".
     bool IsWon() const;

@@ -432,9 +432,10 @@ void TestGameWindow::ancoraOnForm3AsksForTheNextWord()
 {
     auto window = showWindow(GameWindow::Kind::Form3, QStringLiteral("CANE"));
     QSignalSpy next(window.get(), &GameWindow::nextCompanionWordRequested);
-    press(window.get(), QStringLiteral("AN"));
+    press(window.get(), QStringLiteral("BDFGHI"));
     QTest::mouseClick(control<QPushButton>(window.get(), "Command27"), Qt::LeftButton);
     QCOMPARE(next.count(), 1);
+    QCOMPARE(window->game().misses(), qint16(0));
 }
 
 void TestGameWindow::menuDuringLockLeavesTheWindowUntouched()

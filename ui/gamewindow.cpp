@@ -336,12 +336,13 @@ void GameWindow::showStage(int stage)
 
 void GameWindow::Command27_Click()
 {
+    interruptLock();
     if (kind_ == Kind::Form3) {
-        interruptLock();
+        // The next word has to come from the companion again.
+        game_.ResetMisses();
         emit nextCompanionWordRequested();
         return;
     }
-    interruptLock();
     NewWord();
 }
 
