@@ -1,5 +1,6 @@
 #include "wordfile.h"
 
+#include "game.h"
 #include "wordlist.h"
 
 #include <QCoreApplication>
@@ -76,17 +77,16 @@ bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 bool isBlank(QChar c) { return c.isSpace() && !isLineEnd(c); }
 bool isDelimiter(QChar c) { return c == u',' || isLineEnd(c); }
 
-// Why an item cannot make a winnable game, if it cannot. The first and last
-// characters are shown from the start, so only the inner ones must come from
-// the letter keys A to Z. Characters are code points, as in the game.
+// Why an item cannot make a winnable game, if it cannot.
 std::optional<SkippedItem::Reason> unusableReason(const QString &item)
 {
-    const QList<uint> chars = item.toUcs4();
-    if (chars.size() < 2)
+    switch (Game::checkPlayable(item)) {
+    case Game::WordProblem::None:
+        return std::nullopt;
+    case Game::WordProblem::TooShort:
         return SkippedItem::Reason::TooShort;
-    for (qsizetype i = 1; i + 1 < chars.size(); ++i) {
-        if (chars[i] < 'A' || chars[i] > 'Z')
-            return SkippedItem::Reason::UnguessableCharacter;
+    case Game::WordProblem::UnguessableCharacter:
+        return SkippedItem::Reason::UnguessableCharacter;
     }
     return std::nullopt;
 }
