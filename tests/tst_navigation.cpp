@@ -57,6 +57,18 @@ void click(const QString &windowName, const QString &button)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+/// Clicks "Window.Button" for each step; the entry window gets the word "cane" first.
+void clickSteps(const QStringList &steps)
+{
+    for (const QString &step : steps) {
+        const QStringList parts = step.split(QLatin1Char('.'));
+        if (parts.first() == QLatin1String("Inser"))
+            control<QLineEdit>("Inser", "Text1")->setText(QStringLiteral("cane"));
+        click(parts.first(), parts.last());
+        QCOMPARE(openWindows().size(), 1);
+    }
+}
+
 void pressLetters(const QString &windowName, const QString &letters)
 {
     for (const QChar letter : letters)
@@ -238,13 +250,7 @@ void TestNavigation::transitions()
     QFETCH(QString, open);
 
     writeWordFile("CANE\r\nGATTO\r\n");
-    for (const QString &step : steps) {
-        const QStringList parts = step.split(QLatin1Char('.'));
-        if (parts.first() == QLatin1String("Inser"))
-            control<QLineEdit>("Inser", "Text1")->setText(QStringLiteral("cane"));
-        click(parts.first(), parts.last());
-        QCOMPARE(openWindows().size(), 1);
-    }
+    clickSteps(steps);
     QCOMPARE(openWindows(), QStringList{open});
     QCOMPARE(navigator_->openWindow()->objectName(), open);
     QCOMPARE(ended_->count(), 0);
@@ -399,12 +405,7 @@ void TestNavigation::closeBoxEndsTheProgram()
     QFETCH(QString, closed);
 
     writeWordFile("CANE\r\n");
-    for (const QString &step : steps) {
-        const QStringList parts = step.split(QLatin1Char('.'));
-        if (parts.first() == QLatin1String("Inser"))
-            control<QLineEdit>("Inser", "Text1")->setText(QStringLiteral("cane"));
-        click(parts.first(), parts.last());
-    }
+    clickSteps(steps);
     QCOMPARE(ended_->count(), 0);
     window(closed)->close();
     QCOMPARE(ended_->count(), 1);
