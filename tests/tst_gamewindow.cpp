@@ -108,6 +108,7 @@ private slots:
 
     void keyboardPressesOnlyTheFocusedButton_data();
     void keyboardPressesOnlyTheFocusedButton();
+    void keyboardPlayerKeepsTheFocusOnTheLetters();
     void form1PlaysTheBuiltinTable();
     void form3PlaysTheEntryInCapitals();
 
@@ -501,6 +502,24 @@ void TestGameWindow::keyboardPressesOnlyTheFocusedButton()
     QCOMPARE(control<QLineEdit>(window.get(), "Text2")->text(),
              guesses ? QStringLiteral("CA-E") : QStringLiteral("C--E"));
     QCOMPARE(letterKey(window.get(), u'N')->isVisible(), true);
+    // After a guess the focus stays among the letters, ready for the next one.
+    if (guesses)
+        QCOMPARE(QApplication::focusWidget(), letterKey(window.get(), u'B'));
+}
+
+void TestGameWindow::keyboardPlayerKeepsTheFocusOnTheLetters()
+{
+    auto window = showWindow(GameWindow::Kind::Form2, QStringLiteral("CANE"));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), letterKey(window.get(), u'Z'));
+    // Z, Y, X, W, V, U: six misses by the space bar alone, never reaching "Menu".
+    for (int press = 0; press < 6; ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(window->game().misses(), qint16(6));
+    QVERIFY(window->isVisible());
+    QVERIFY(control(window.get(), "Command27")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), letterKey(window.get(), u'T'));
 }
 
 void TestGameWindow::form1PlaysTheBuiltinTable()

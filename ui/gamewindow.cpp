@@ -6,6 +6,7 @@
 #include "gallowsstages.h"
 #include "wordfile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -14,6 +15,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -266,6 +269,12 @@ bool GameWindow::showMessageAndPause(const QString &message)
 
 bool GameWindow::PauseLetters()
 {
+    // Disabling the keys moves the focus away from them, on to "Menu" at the
+    // end of the tab order; a player guessing with the keyboard gets it back
+    // on the same key once the lock is over, not on "Menu".
+    QPointer<QWidget> focusedKey = focusWidget();
+    if (std::find(letterKeys_.begin(), letterKeys_.end(), focusedKey.data()) == letterKeys_.end())
+        focusedKey = nullptr;
     for (QPushButton *key : letterKeys_)
         key->setEnabled(false);
 
@@ -301,6 +310,8 @@ bool GameWindow::PauseLetters()
         return false;
     for (QPushButton *key : letterKeys_)
         key->setEnabled(true);
+    if (focusedKey && focusedKey->isVisible() && QApplication::focusWidget() == command28_)
+        focusedKey->setFocus();
     return !interrupted;
 }
 
