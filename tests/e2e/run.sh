@@ -6,7 +6,7 @@
 set -euo pipefail
 
 program=$(realpath "$1")
-shots=${2:-}
+shots=${2:+$(realpath "$2")}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 xvfb_pid=
@@ -123,6 +123,17 @@ gone "$inser_title" || fail "the entry window stayed open after Vai"
 click "$form3" 96 160
 sleep 1.3
 shot "$form3" form3
+
+# Six misses lose the game: the whole figure, the message, then "Ancora".
+[[ $(pixel "$form3" 150 230) == "$(pixel "$form3" 60 140)" ]] || fail "Ancora shows during the game"
+for letter in B D F G H I; do
+    index=$(( $(printf '%d' "'$letter") - 65 ))
+    click "$form3" $((88 + 24 * (index % 13) + 8)) $((152 + 32 * (index / 13) + 8))
+    sleep 1.1
+done
+sleep 2.2
+[[ $(pixel "$form3" 150 230) != "$(pixel "$form3" 60 140)" ]] || fail "Ancora did not show after the loss"
+shot "$form3" form3-lost
 
 # The close box ends the program, cleanly.
 python3 "$here/xclose.py" "$form3"
