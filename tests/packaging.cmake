@@ -1,0 +1,108 @@
+# Installation and playing without a display.
+#
+# Included from tests/CMakeLists.txt, this file registers the tests. Run as
+# a script (cmake -P) it is the install check itself: it installs the build
+# tree into a scratch prefix and checks what a desktop needs to find there.
+
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+    add_test(NAME install_layout
+        COMMAND ${CMAKE_COMMAND}
+            -DBUILD_DIR=${CMAKE_BINARY_DIR}
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-layout
+            -P ${CMAKE_CURRENT_LIST_FILE})
+
+    # The play command's no-display path on the test build's program. Leak
+    # checking is off: the test is about the server, and the program's leaks
+    # are the other tests' business.
+    set(vnc_env ${OMBRASTRO_TEST_ENV})
+    list(FILTER vnc_env EXCLUDE REGEX "^(QT_QPA_PLATFORM|ASAN_OPTIONS)=")
+    list(APPEND vnc_env "ASAN_OPTIONS=detect_leaks=0")
+    add_test(NAME vnc_play
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/vnc/check-vnc-play.sh
+            ${PROJECT_SOURCE_DIR}/scripts/vnc-run $<TARGET_FILE:ombrastro>)
+    set_tests_properties(vnc_play PROPERTIES ENVIRONMENT "${vnc_env}" TIMEOUT 60)
+    return()
+endif()
+
+cmake_minimum_required(VERSION 3.25)
+
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
+    RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed")
+endif()
+
+set(share "${PREFIX}/share")
+foreach(file
+        bin/ombrastro
+        share/ombrastro/Parole.txt
+        share/applications/ombrastro.desktop
+        share/metainfo/ombrastro.metainfo.xml
+        share/man/man6/ombrastro.6.gz
+        share/man/it/man6/ombrastro.6.gz
+        share/doc/ombrastro/copyright
+        share/doc/ombrastro/changelog.gz)
+    if(NOT EXISTS "${PREFIX}/${file}")
+        message(FATAL_ERROR "not installed: ${file}")
+    endif()
+endforeach()
+
+# The example word file goes out unchanged, line ends included.
+file(SHA256 "${SOURCE_DIR}/assets/Parole.txt" expected)
+file(SHA256 "${share}/ombrastro/Parole.txt" installed)
+if(NOT expected STREQUAL installed)
+    message(FATAL_ERROR "the installed Parole.txt differs from assets/Parole.txt")
+endif()
+
+# Every size of the icon, each a PNG of the size its folder names (the
+# width and height are the big-endian words at bytes 16 and 20).
+foreach(size 16 32 48 64 128 256)
+    set(icon "${share}/icons/hicolor/${size}x${size}/apps/ombrastro.png")
+    if(NOT EXISTS "${icon}")
+        message(FATAL_ERROR "no ${size}x${size} icon")
+    endif()
+    file(READ "${icon}" header LIMIT 24 HEX)
+    string(SUBSTRING "${header}" 0 16 signature)
+    if(NOT signature STREQUAL "89504e470d0a1a0a")
+        message(FATAL_ERROR "${icon} is not a PNG")
+    endif()
+    string(SUBSTRING "${header}" 32 8 width)
+    string(SUBSTRING "${header}" 40 8 height)
+    math(EXPR width "0x${width}")
+    math(EXPR height "0x${height}")
+    if(NOT (width EQUAL size AND height EQUAL size))
+        message(FATAL_ERROR "${icon} is ${width}x${height}")
+    endif()
+endforeach()
+
+# The desktop entry starts the installed program under its icon's name.
+set(desktop "${share}/applications/ombrastro.desktop")
+file(STRINGS "${desktop}" entry)
+foreach(line "Exec=ombrastro" "Icon=ombrastro" "Type=Application")
+    if(NOT line IN_LIST entry)
+        message(FATAL_ERROR "the desktop entry has no ${line}")
+    endif()
+endforeach()
+execute_process(COMMAND desktop-file-validate "${desktop}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0 OR NOT output STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate: ${result} ${output}")
+endif()
+
+# The metainfo is valid and names the desktop entry. Its ID is the
+# program's plain name, not a reverse domain name: that one warning is let
+# through as a hint.
+set(metainfo "${share}/metainfo/ombrastro.metainfo.xml")
+file(READ "${metainfo}" metadata)
+string(FIND "${metadata}" "<launchable type=\"desktop-id\">ombrastro.desktop</launchable>" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "the metainfo does not launch ombrastro.desktop")
+endif()
+execute_process(COMMAND appstreamcli validate --no-net --pedantic
+        --override=cid-desktopapp-is-not-rdns=info "${metainfo}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate: ${output}")
+endif()
