@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,7 +29,7 @@
 #include <cstring>
 #include <random>
 
-#include <poll.h>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,49 +47,68 @@ const QStringList kWindowNames{"Inizio", "Form1", "Form2", "Form3", "Inser"};
     std::_Exit(1);
 }
 
-/// A private Xvfb on a display number it picks itself; ends with this process.
+bool xSocketInUse(int number)
+{
+    QFile sockets(QStringLiteral("/proc/net/unix"));
+    if (!sockets.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(number) + '\n';
+    const QByteArray all = sockets.readAll();
+    return all.contains(name) || all.endsWith(name.chopped(1));
+}
+
+/// A private Xvfb on a free display number; ends with this process. The
+/// number is chosen here, away from the low numbers that -displayfd hands
+/// out: two servers that pick the same number at once can both come up on
+/// it, and clients then reach the wrong one.
 class XServer
 {
 public:
     XServer()
     {
-        int fds[2];
-        if (pipe(fds) != 0)
-            fail(QStringLiteral("pipe"));
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                   "1024x768x24", static_cast<char *>(nullptr));
-            _exit(127);
+        std::mt19937 random{std::random_device()()};
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const int number = std::uniform_int_distribution<int>(100, 999)(random);
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) || xSocketInUse(number))
+                continue;
+            pid_ = fork();
+            if (pid_ == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
+                const std::string display = ':' + std::to_string(number);
+                const int null = open("/dev/null", O_WRONLY);
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+                execlp("Xvfb", "Xvfb", display.c_str(), "-nolisten", "tcp", "-screen", "0",
+                       "1024x768x24", static_cast<char *>(nullptr));
+                _exit(127);
+            }
+            QElapsedTimer clock;
+            clock.start();
+            while (waitpid(pid_, nullptr, WNOHANG) == 0 && clock.elapsed() < 10000) {
+                if (xSocketInUse(number)) {
+                    display_ = QStringLiteral(":%1").arg(number);
+                    return;
+                }
+                usleep(50000);
+            }
+            stop(); // taken meanwhile, or too slow: try another number
         }
-        close(fds[1]);
-        // Read up to the line end; the server may write the number and the
-        // line end separately, and the pipe stays open while it runs.
-        readFd_ = fds[0];
-        QByteArray number;
-        while (!number.endsWith('\n')) {
-            pollfd wait{readFd_, POLLIN, 0};
-            char c = 0;
-            if (poll(&wait, 1, 10000) != 1 || read(readFd_, &c, 1) != 1)
-                fail(QStringLiteral("Xvfb did not start (is it installed?)"));
-            number.append(c);
-        }
-        display_ = QStringLiteral(":%1").arg(QString::fromLatin1(number).trimmed());
+        fail(QStringLiteral("Xvfb did not start (is it installed?)"));
     }
-    ~XServer()
-    {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        close(readFd_);
-    }
+    ~XServer() { stop(); }
     QString display() const { return display_; }
 
 private:
+    void stop()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
     pid_t pid_ = -1;
-    int readFd_ = -1;
     QString display_;
 };
 
@@ -111,10 +131,14 @@ void pressCloseBox(QWidget *window, const QString &display)
     message.type = atom("WM_PROTOCOLS");
     message.data.data32[0] = atom("WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char *>(&message));
-    xcb_flush(connection);
+    const xcb_void_cookie_t cookie = xcb_send_event_checked(
+        connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+    xcb_generic_error_t *error = xcb_request_check(connection, cookie);
     xcb_disconnect(connection);
+    if (error) {
+        std::free(error);
+        fail(QStringLiteral("the server refused the close message for %1").arg(window->objectName()));
+    }
 }
 
 class Soak final : public QObject
@@ -184,6 +208,8 @@ private:
 
     void step()
     {
+        if (finishing_)
+            return; // the program is ending: windows are going away
         checkInvariants("before");
         if (clock_.elapsed() >= std::chrono::milliseconds(length_).count()) {
             finish();
@@ -221,7 +247,8 @@ private:
             pressRandomKey(window);
         else
             clickButton(window, "Command28");
-        checkInvariants("after");
+        if (!finishing_)
+            checkInvariants("after");
     }
 
     QWidget *activeMessageBox() const
@@ -290,10 +317,21 @@ private:
             return;
         finishing_ = true;
         QWidget *window = openWindows().constFirst();
-        std::printf("closing %s with its close box after %d steps\n",
-                    qPrintable(window->objectName()), steps_);
+        // A close box belongs to a window on the screen: wait until the
+        // server knows the window that opened last.
+        if (!QTest::qWaitForWindowExposed(window->windowHandle(), 5000))
+            fail(window->objectName() + QStringLiteral(" never showed on the screen"));
+        auto *game = qobject_cast<GameWindow *>(window);
+        std::printf("closing %s%s with its close box after %d steps\n", qPrintable(window->objectName()),
+                    game && game->isLocked() ? " during a key lock" : "", steps_);
         pressCloseBox(window, display_);
-        QTimer::singleShot(15s, this, [] { fail(QStringLiteral("the program did not end after the close box")); });
+        QTimer::singleShot(15s, this, [this] {
+            QStringList open;
+            for (QWidget *widget : openWindows())
+                open << widget->objectName();
+            fail(QStringLiteral("the program did not end after the close box; open: %1")
+                     .arg(open.join(QLatin1Char(' '))));
+        });
     }
 
     Navigator &navigator_;
@@ -316,6 +354,7 @@ int main(int argc, char *argv[])
     const std::chrono::seconds length(argc > 1 ? std::atoi(argv[1]) : 35);
     const quint32 seed = argc > 2 ? quint32(std::strtoul(argv[2], nullptr, 10))
                                   : quint32(std::random_device()());
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("soak: seed %u, %lld s\n", seed, static_cast<long long>(length.count()));
     std::fflush(stdout);
 
