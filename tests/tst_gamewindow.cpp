@@ -333,6 +333,9 @@ void TestGameWindow::playing()
         QCOMPARE(control<QLineEdit>(window.get(), "Text2")->text(), mask);
         QCOMPARE(window->game().misses(), qint16(misses));
         QCOMPARE(visibleStages(window.get()), QList<int>{stage});
+        // The picture shown is drawn, stretched to the whole square.
+        const QPixmap picture = control<QLabel>(window.get(), QStringLiteral("Image%1").arg(stage))->pixmap();
+        QCOMPARE(picture.size(), QSize(153, 153));
         auto *text1 = control<QLineEdit>(window.get(), "Text1");
         QCOMPARE(text1->isVisible(), !message.isEmpty());
         if (!message.isEmpty())

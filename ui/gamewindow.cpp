@@ -121,7 +121,10 @@ void GameWindow::createControls(const GameWindowDesign &design)
         auto *image = new QLabel(this);
         image->setObjectName(QStringLiteral("Image%1").arg(stage));
         image->setGeometry(design.images);
-        image->setPixmap(GallowsPictures::scaled(stage, design.images.size()));
+        // Only the first picture is needed at once; the others are decoded
+        // when first shown, which keeps opening the window quick.
+        if (stage == 1)
+            image->setPixmap(GallowsPictures::scaled(stage, design.images.size()));
         image->setVisible(stage == 1);
         images_[static_cast<std::size_t>(stage - 1)] = image;
     }
@@ -328,14 +331,23 @@ void GameWindow::ShowNextStage()
     game_.AddMiss();
     const int misses = game_.misses();
     if (misses >= 1 && misses <= GallowsStages::kMissesToLose) {
+        QLabel *next = images_[static_cast<std::size_t>(misses)];
+        loadPicture(next, misses + 1);
         images_[static_cast<std::size_t>(misses - 1)]->hide();
-        images_[static_cast<std::size_t>(misses)]->show();
+        next->show();
     }
     updateAccessibleTexts();
 }
 
+void GameWindow::loadPicture(QLabel *image, int stage)
+{
+    if (image->pixmap().isNull())
+        image->setPixmap(GallowsPictures::scaled(stage, image->size()));
+}
+
 void GameWindow::showStage(int stage)
 {
+    loadPicture(images_[static_cast<std::size_t>(stage - 1)], stage);
     // Show the new picture before hiding the others, in one go without
     // handling events, so that the square is never empty or doubled on screen.
     images_[static_cast<std::size_t>(stage - 1)]->show();

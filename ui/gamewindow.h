@@ -71,6 +71,7 @@ private:
     bool PauseLetters();
     void ShowNextStage();
     void showStage(int stage);
+    void loadPicture(QLabel *image, int stage);
     bool showMessageAndPause(const QString &message);
     void Command27_Click();
     void Command28_Click();
