@@ -12,6 +12,7 @@ Exit codes: 0 passed, 1 failed, 77 skipped (a needed package is missing).
 """
 import os
 import random
+import socket
 import signal
 import subprocess
 import sys
@@ -46,6 +47,19 @@ def x_socket_in_use(number):
         return any(line.rstrip().endswith(f"/tmp/.X11-unix/X{number}") for line in sockets)
 
 
+def x_server_answers(number):
+    """True once the server accepts connections: a listed socket alone may
+    not be listening yet."""
+    probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        probe.connect(f"/tmp/.X11-unix/X{number}")
+        return True
+    except OSError:
+        return False
+    finally:
+        probe.close()
+
+
 def start_xvfb(env):
     """A private X server on a free display number of its own.
 
@@ -57,11 +71,11 @@ def start_xvfb(env):
         number = random.randrange(100, 1000)
         if os.path.exists(f"/tmp/.X{number}-lock") or x_socket_in_use(number):
             continue
-        server = start_group(["Xvfb", f":{number}", "-nolisten", "tcp", "-screen", "0", "1024x768x24"],
+        server = start_group(["Xvfb", f":{number}", "-noreset", "-nolisten", "tcp", "-screen", "0", "1024x768x24"],
                              env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 10
         while server.poll() is None and time.monotonic() < deadline:
-            if x_socket_in_use(number):
+            if x_server_answers(number):
                 return server, f":{number}"
             time.sleep(0.05)
         stop_group(server)  # taken meanwhile, or too slow: try another number
