@@ -375,6 +375,12 @@ void GameWindow::Command28_Click()
     emit menuRequested();
 }
 
+void GameWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    GallowsPictures::prepareInBackground(images_.front()->size());
+}
+
 void GameWindow::closeEvent(QCloseEvent *event)
 {
     closing_ = true;

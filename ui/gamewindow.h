@@ -57,6 +57,7 @@ signals:
     void nextCompanionWordRequested();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
