@@ -3,15 +3,10 @@
 # build without sanitizers, under Xvfb.
 
 # Timestamps the map of a program's first window, watching the X server.
-find_package(PkgConfig QUIET)
-if(PkgConfig_FOUND)
-    pkg_check_modules(XCB QUIET IMPORTED_TARGET xcb)
-endif()
-if(XCB_FOUND)
-    add_executable(bench_startup ${CMAKE_CURRENT_SOURCE_DIR}/bench/bench_startup.cpp)
-    target_link_libraries(bench_startup PRIVATE PkgConfig::XCB)
-endif()
+add_executable(bench_startup ${CMAKE_CURRENT_SOURCE_DIR}/bench/bench_startup.cpp)
+target_link_libraries(bench_startup PRIVATE PkgConfig::XCB)
 
 # Opening times, key locks and memory of the windows, in process.
 qt_add_executable(bench_windows ${CMAKE_CURRENT_SOURCE_DIR}/bench/bench_windows.cpp)
 target_link_libraries(bench_windows PRIVATE ombrastro_app)
+target_include_directories(bench_windows PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/bench)

@@ -1,16 +1,10 @@
 # The soak run: random clicks and key presses over every window on a private
 # Xvfb, for a bounded time, under the same sanitizers as every test.
-find_package(PkgConfig QUIET)
-if(PkgConfig_FOUND)
-    pkg_check_modules(SOAK_XCB QUIET IMPORTED_TARGET xcb)
-endif()
-if(SOAK_XCB_FOUND)
-    qt_add_executable(soak ${CMAKE_CURRENT_SOURCE_DIR}/soak/soak.cpp)
-    target_link_libraries(soak PRIVATE ombrastro_app Qt6::Test PkgConfig::SOAK_XCB)
-    target_compile_definitions(soak PRIVATE SOAK_WORD_FOLDER="${CMAKE_CURRENT_SOURCE_DIR}/soak")
-    add_test(NAME soak COMMAND soak 35)
-    # The program draws on the private X server it starts, not offscreen.
-    set(soak_env ${OMBRASTRO_TEST_ENV})
-    list(FILTER soak_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
-    set_tests_properties(soak PROPERTIES ENVIRONMENT "${soak_env}" TIMEOUT 120)
-endif()
+qt_add_executable(soak ${CMAKE_CURRENT_SOURCE_DIR}/soak/soak.cpp)
+target_link_libraries(soak PRIVATE ombrastro_app Qt6::Test PkgConfig::XCB)
+target_compile_definitions(soak PRIVATE SOAK_WORD_FOLDER="${CMAKE_CURRENT_SOURCE_DIR}/soak")
+add_test(NAME soak COMMAND soak 35)
+# The program draws on the private X server it starts, not offscreen.
+set(soak_env ${OMBRASTRO_TEST_ENV})
+list(FILTER soak_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
+set_tests_properties(soak PROPERTIES ENVIRONMENT "${soak_env}" TIMEOUT 120)

@@ -2,8 +2,9 @@
 
 # Timings are measured, not tested: bench_words is built but not registered
 # with CTest. Run it on an optimised build without sanitizers.
-qt_add_executable(bench_words bench_words.cpp)
+qt_add_executable(bench_words bench/bench_words.cpp)
 target_link_libraries(bench_words PRIVATE Qt6::Test ombrastro_core)
+target_include_directories(bench_words PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/bench)
 
 # The fuzz target needs clang's libFuzzer while the project builds with the
 # default compiler, so the test configures and builds a small project of its

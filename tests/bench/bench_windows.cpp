@@ -17,6 +17,7 @@
 //       shows an empty window and waits: the yardstick for the start-up time
 //
 // Every mode prints "key value" lines that scripts/bench collects.
+#include "fullwordfile.h"
 #include "gamewindow.h"
 #include "inizio.h"
 #include "navigator.h"
@@ -110,16 +111,9 @@ void settle(int ms)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// A word file of 2500 words of 5 to 12 capitals, CRLF after each.
 void writeWordFile(const QString &folder)
 {
-    QByteArray bytes;
-    for (int i = 0; i < WordList::kCapacity; ++i) {
-        QByteArray word;
-        for (int n = i, letters = 5 + i % 8; letters > 0; --letters, n /= 7)
-            word.append(char('A' + (n * 11 + letters) % 26));
-        bytes.append(word).append("\r\n");
-    }
+    const QByteArray bytes = fullWordFile();
     QFile file(folder + QLatin1Char('/') + QLatin1String(WordFile::kFileName));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write the word file");

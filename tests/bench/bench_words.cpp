@@ -1,6 +1,7 @@
 // Timings of the two word sources a game window fills its list from. Not a
 // test: run it by hand on an optimised build without sanitizers.
 #include "builtinwords.h"
+#include "fullwordfile.h"
 #include "wordfile.h"
 #include "wordlist.h"
 
@@ -28,15 +29,7 @@ void BenchWords::initTestCase()
 {
     QVERIFY(dir_.isValid());
     path_ = dir_.filePath(QString::fromLatin1(WordFile::kFileName));
-    // 2500 words of 5 to 12 capitals, CRLF after each, as an editor
-    // would save them.
-    QByteArray bytes;
-    for (int i = 0; i < WordList::kCapacity; ++i) {
-        QByteArray word;
-        for (int n = i, letters = 5 + i % 8; letters > 0; --letters, n /= 7)
-            word.append(char('A' + (n * 11 + letters) % 26));
-        bytes.append(word).append("\r\n");
-    }
+    const QByteArray bytes = fullWordFile();
     QFile file(path_);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
