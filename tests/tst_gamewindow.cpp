@@ -111,6 +111,7 @@ private slots:
     void keyboardPlayerKeepsTheFocusOnTheLetters();
     void form1PlaysTheBuiltinTable();
     void form3PlaysTheEntryInCapitals();
+    void wordTooShortIsNotPlayed();
 
 private:
     std::unique_ptr<GameWindow> showWindow(GameWindow::Kind kind, const QString &word);
@@ -541,6 +542,18 @@ void TestGameWindow::form3PlaysTheEntryInCapitals()
     auto window = showWindow(GameWindow::Kind::Form3, QString::fromUtf8("perché"));
     QCOMPARE(window->game().secretWord(), QString::fromUtf8("PERCHÉ"));
     QCOMPARE(control<QLineEdit>(window.get(), "Text2")->text(), QString::fromUtf8("P----É"));
+}
+
+void TestGameWindow::wordTooShortIsNotPlayed()
+{
+    // The entry window refuses such words; a window handed one anyway says
+    // so instead of offering keys that cannot win.
+    auto window = showWindow(GameWindow::Kind::Form3, QStringLiteral("a"));
+    QVERIFY(control(window.get(), "Text1")->isVisible());
+    QVERIFY(!control<QLineEdit>(window.get(), "Text1")->text().isEmpty());
+    QVERIFY(control(window.get(), "Command27")->isVisible());
+    for (int index = 0; index < 26; ++index)
+        QVERIFY(letterKey(window.get(), QChar(u'A' + index))->isHidden());
 }
 
 QTEST_MAIN(TestGameWindow)
