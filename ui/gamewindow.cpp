@@ -104,11 +104,6 @@ void GameWindow::setLockUnit(std::chrono::milliseconds unit)
     g_lockUnit = unit;
 }
 
-std::chrono::milliseconds GameWindow::lockUnit()
-{
-    return g_lockUnit;
-}
-
 void GameWindow::createControls(const GameWindowDesign &design)
 {
     setObjectName(design.objectName);
@@ -120,6 +115,7 @@ void GameWindow::createControls(const GameWindowDesign &design)
     for (int stage = 1; stage <= GallowsStages::kStageCount; ++stage) {
         auto *image = new QLabel(this);
         image->setObjectName(QStringLiteral("Image%1").arg(stage));
+        image->setAccessibleName(QStringLiteral("Forca"));
         image->setGeometry(design.images);
         // Only the first picture is needed at once; the others are decoded
         // when first shown, which keeps opening the window quick.
@@ -230,7 +226,7 @@ void GameWindow::NewWord()
         text1_->show();
         command27_->show();
     }
-    updateAccessibleTexts();
+    describeStage();
 }
 
 void GameWindow::letterKeyClicked(int index)
@@ -245,7 +241,6 @@ void GameWindow::CheckLetter()
 {
     const int hits = game_.RevealLetter(text3_->text());
     text2_->setText(game_.maskedWord());
-    updateAccessibleTexts();
     pauseSeconds_ = 1;
     if (!PauseLetters())
         return;
@@ -262,7 +257,6 @@ bool GameWindow::showMessageAndPause(const QString &message)
 {
     text1_->setText(message);
     text1_->show();
-    updateAccessibleTexts();
     pauseSeconds_ = 2;
     if (!PauseLetters())
         return false;
@@ -336,7 +330,7 @@ void GameWindow::ShowNextStage()
         images_[static_cast<std::size_t>(misses - 1)]->hide();
         next->show();
     }
-    updateAccessibleTexts();
+    describeStage();
 }
 
 void GameWindow::loadPicture(QLabel *image, int stage)
@@ -389,12 +383,11 @@ void GameWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-void GameWindow::updateAccessibleTexts()
+void GameWindow::describeStage()
 {
     const int stage = GallowsStages::stageForMisses(game_.misses());
-    for (QLabel *image : images_) {
-        image->setAccessibleName(QStringLiteral("Forca"));
-        image->setAccessibleDescription(
-            QStringLiteral("Disegno %1 di 7, errori: %2").arg(stage).arg(game_.misses()));
-    }
+    const QString description =
+        QStringLiteral("Disegno %1 di 7, errori: %2").arg(stage).arg(game_.misses());
+    for (QLabel *image : images_)
+        image->setAccessibleDescription(description);
 }

@@ -39,7 +39,6 @@ public:
 
     ~GameWindow() override;
 
-    Kind kind() const { return kind_; }
     const Game &game() const { return game_; }
     const WordList &wordList() const { return words_; }
     /// True while the letter keys are locked after a guess.
@@ -48,7 +47,6 @@ public:
     /// How long one second of key lock lasts; shortened by tests and by
     /// the soak run so that they need not wait.
     static void setLockUnit(std::chrono::milliseconds unit);
-    static std::chrono::milliseconds lockUnit();
 
 signals:
     /// "Menu": the window wants to be closed and the start window opened.
@@ -77,7 +75,7 @@ private:
     void Command27_Click();
     void Command28_Click();
     void interruptLock();
-    void updateAccessibleTexts();
+    void describeStage();
 
     const Kind kind_;
     Game game_;

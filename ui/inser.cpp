@@ -72,6 +72,5 @@ void Inser::Command1_Click()
         break;
     }
     problemLabel_->show();
-    problemLabel_->setAccessibleName(problemLabel_->text());
     text1_->setFocus();
 }
