@@ -5,10 +5,14 @@ target_link_libraries(tst_artwork PRIVATE GIF::GIF Qt6::Gui)
 target_compile_definitions(tst_artwork PRIVATE
     ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 
-add_test(NAME artwork_reproducible
-    COMMAND ${CMAKE_COMMAND}
-        -DGENERATOR=$<TARGET_FILE:ombrastro-artwork>
-        -DASSETS_DIR=${PROJECT_SOURCE_DIR}/assets
-        -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/artwork-regenerated
-        -P ${PROJECT_SOURCE_DIR}/tools/compareassets.cmake)
-set_tests_properties(artwork_reproducible PROPERTIES ENVIRONMENT "${OMBRASTRO_TEST_ENV}")
+# The generator is built only when asked (OMBRASTRO_ARTWORK_TOOLS, on in the
+# test build).
+if(TARGET ombrastro-artwork)
+    add_test(NAME artwork_reproducible
+        COMMAND ${CMAKE_COMMAND}
+            -DGENERATOR=$<TARGET_FILE:ombrastro-artwork>
+            -DASSETS_DIR=${PROJECT_SOURCE_DIR}/assets
+            -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/artwork-regenerated
+            -P ${PROJECT_SOURCE_DIR}/tools/compareassets.cmake)
+    set_tests_properties(artwork_reproducible PROPERTIES ENVIRONMENT "${OMBRASTRO_TEST_ENV}")
+endif()

@@ -3,7 +3,7 @@
 # Timings are measured, not tested: bench_words is built but not registered
 # with CTest. Run it on an optimised build without sanitizers.
 qt_add_executable(bench_words bench/bench_words.cpp)
-target_link_libraries(bench_words PRIVATE Qt6::Test ombrastro_core)
+target_link_libraries(bench_words PRIVATE Qt6::Test ombrastro_words ombrastro_build_flags)
 target_include_directories(bench_words PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/bench)
 
 # The fuzz target needs clang's libFuzzer while the project builds with the

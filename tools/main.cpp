@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr std::array<int, 6> kPngSizes{16, 32, 48, 64, 128, 256};
+// The sizes of the icon for the desktop, from the build (OMBRASTRO_ICON_SIZES).
+constexpr std::array kPngSizes{OMBRASTRO_ICON_SIZES};
 
 bool writeFile(const QString &path, const QByteArray &data)
 {

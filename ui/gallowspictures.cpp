@@ -67,6 +67,15 @@ QPixmap GallowsPictures::scaled(int stage, QSize size)
 
 QIcon GallowsPictures::programIcon()
 {
-    static const QIcon icon(QStringLiteral(":/ombrastro.ico"));
+    // The small classic icon for title bars and task bars, and the rendered
+    // sizes for everything larger (a switcher, a high-density screen).
+    static const QIcon icon = [] {
+        QIcon made(QStringLiteral(":/ombrastro.ico"));
+        for (const int size : {OMBRASTRO_ICON_SIZES}) {
+            if (size > 32)
+                made.addFile(QStringLiteral(":/icons/ombrastro-%1.png").arg(size), QSize(size, size));
+        }
+        return made;
+    }();
     return icon;
 }
