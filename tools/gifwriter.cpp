@@ -104,7 +104,13 @@ QByteArray GifWriter::encode(const QImage &picture, QString *error)
     EGifSetGifVersion(gif.get(), true);
 
     // Graphic control block: transparency on, no disposal method, delay 0.
-    const std::array<GifByteType, 4> control{0x01, 0x00, 0x00, kTransparentIndex};
+    GraphicsControlBlock controlBlock{};
+    controlBlock.DisposalMode = DISPOSAL_UNSPECIFIED;
+    controlBlock.UserInputFlag = false;
+    controlBlock.DelayTime = 0;
+    controlBlock.TransparentColor = kTransparentIndex;
+    std::array<GifByteType, 4> control{};
+    EGifGCBToExtension(&controlBlock, control.data());
     const bool written =
         EGifPutScreenDesc(gif.get(), width, height, 8, 0, map.get()) == GIF_OK
         && EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, int(control.size()),
