@@ -3,10 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-RandomSource::RandomSource()
-{
-    seedFromClock();
-}
+RandomSource::RandomSource() = default;
 
 RandomSource::RandomSource(std::function<double()> generator)
     : generator_(std::move(generator))

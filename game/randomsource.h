@@ -4,7 +4,8 @@
 #include <random>
 
 /// The random source of a game window: numbers r with 0 <= r < 1.
-/// Seeded from the clock in play; tests hand in their own generator.
+/// The window seeds it from the clock when it loads; tests hand in their
+/// own generator.
 class RandomSource
 {
 public:

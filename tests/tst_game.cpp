@@ -252,7 +252,8 @@ void TestGame::pickWordIsUniformOverSlots()
         QVERIFY(list.store(i + 1, words.at(i)));
     list.setWordCount(int(words.size()));
 
-    RandomSource random; // seeded from the clock, as in play
+    RandomSource random;
+    random.seedFromClock(); // as a game window does when it loads
     QHash<QString, int> seen;
     for (int i = 0; i < 4000; ++i)
         ++seen[list.PickWord(random)];

@@ -12,7 +12,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -24,15 +23,15 @@ std::unique_ptr<GameWindow> createWindow(GameWindow::Kind kind, const QString &w
 {
     switch (kind) {
     case GameWindow::Kind::Form1:
-        return GameWindow::createForm1();
+        return std::unique_ptr<GameWindow>(GameWindow::createForm1());
     case GameWindow::Kind::Form2: {
         WordFileResult file;
         file.status = WordFileResult::Status::Ok;
         file.words = QStringList{word};
-        return GameWindow::createForm2(file);
+        return std::unique_ptr<GameWindow>(GameWindow::createForm2(file));
     }
     case GameWindow::Kind::Form3:
-        return GameWindow::createForm3(word);
+        return std::unique_ptr<GameWindow>(GameWindow::createForm3(word));
     }
     return nullptr;
 }
@@ -48,15 +47,31 @@ QPushButton *letterKey(QWidget *window, QChar letter)
     return control<QPushButton>(window, QStringLiteral("Command%1").arg(letter.unicode() - u'A' + 1));
 }
 
+/// Waits until the key lock of \a window, with the messages after it, is over.
+[[nodiscard]] bool waitForLockEnd(GameWindow *window)
+{
+    return QTest::qWaitFor([window] { return !window->isLocked(); });
+}
+
 /// Presses the letters of \a letters one after another, each check run to its end.
-void press(QWidget *window, const QString &letters)
+void press(GameWindow *window, const QString &letters)
 {
     for (const QChar letter : letters) {
         QPushButton *key = letterKey(window, letter);
         QVERIFY(key);
         QVERIFY2(key->isVisible() && key->isEnabled(), qPrintable(QString(letter)));
         QTest::mouseClick(key, Qt::LeftButton);
+        QVERIFY(waitForLockEnd(window));
     }
+}
+
+/// Lets the event loop run until twice the longest lock has passed, so that
+/// anything an interrupted lock might still do would have happened.
+[[nodiscard]] bool waitForTwoLockLengths()
+{
+    bool passed = false;
+    QTimer::singleShot(4 * kShortLockUnit, [&passed] { passed = true; });
+    return QTest::qWaitFor([&passed] { return passed; });
 }
 
 /// The numbers of the pictures shown now.
@@ -68,12 +83,6 @@ QList<int> visibleStages(QWidget *window)
             stages << stage;
     }
     return stages;
-}
-
-/// Runs \a action once, half a lock unit into the next wait.
-void duringNextLock(std::function<void()> action)
-{
-    QTimer::singleShot(kShortLockUnit / 2, std::move(action));
 }
 
 } // namespace
@@ -98,6 +107,7 @@ private slots:
     void playing();
     void pressedKeyLocksAndPictureChangesAfterTheLock();
     void realLockLastsAtLeastOneSecond();
+    void clickReturnsBeforeTheLockEnds();
     void ancoraStartsAFreshGame_data();
     void ancoraStartsAFreshGame();
     void ancoraDuringLockEndsTheInterruptedCheck();
@@ -353,21 +363,20 @@ void TestGameWindow::playing()
 void TestGameWindow::pressedKeyLocksAndPictureChangesAfterTheLock()
 {
     auto window = showWindow(GameWindow::Kind::Form3, QStringLiteral("CANE"));
-    bool checked = false;
-    duringNextLock([&] {
-        checked = true;
-        QVERIFY(window->isLocked());
-        QCOMPARE(control<QLineEdit>(window.get(), "Text3")->text(), QStringLiteral("Z"));
-        QCOMPARE(control<QLineEdit>(window.get(), "Text2")->text(), QStringLiteral("C--E"));
-        QCOMPARE(window->game().misses(), qint16(0));
-        QCOMPARE(visibleStages(window.get()), QList<int>{1});
-        for (int index = 0; index < 26; ++index)
-            QVERIFY(!letterKey(window.get(), QChar(u'A' + index))->isEnabled());
-        QVERIFY(control(window.get(), "Command28")->isEnabled());
-    });
-    press(window.get(), QStringLiteral("Z"));
-    QVERIFY(checked);
-    QVERIFY(!window->isLocked());
+    QTest::mouseClick(letterKey(window.get(), u'Z'), Qt::LeftButton);
+
+    // During the lock: the letter shows, the mask is unchanged, the miss is
+    // not counted yet and the picture has not moved on.
+    QVERIFY(window->isLocked());
+    QCOMPARE(control<QLineEdit>(window.get(), "Text3")->text(), QStringLiteral("Z"));
+    QCOMPARE(control<QLineEdit>(window.get(), "Text2")->text(), QStringLiteral("C--E"));
+    QCOMPARE(window->game().misses(), qint16(0));
+    QCOMPARE(visibleStages(window.get()), QList<int>{1});
+    for (int index = 0; index < 26; ++index)
+        QVERIFY(!letterKey(window.get(), QChar(u'A' + index))->isEnabled());
+    QVERIFY(control(window.get(), "Command28")->isEnabled());
+
+    QVERIFY(waitForLockEnd(window.get()));
     QCOMPARE(visibleStages(window.get()), QList<int>{2});
 }
 
@@ -383,6 +392,20 @@ void TestGameWindow::realLockLastsAtLeastOneSecond()
     QVERIFY(clock.elapsed() >= 1000);
     QVERIFY(stillLocked);
     QVERIFY(letterKey(window.get(), u'B')->isEnabled());
+}
+
+void TestGameWindow::clickReturnsBeforeTheLockEnds()
+{
+    // The click handler starts the lock and returns: the window never waits
+    // inside one of its own handlers.
+    GameWindow::setLockUnit(1000ms);
+    auto window = showWindow(GameWindow::Kind::Form3, QStringLiteral("CANE"));
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(letterKey(window.get(), u'Z'), Qt::LeftButton);
+    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY(window->isLocked());
+    QCOMPARE(control<QLineEdit>(window.get(), "Text3")->text(), QStringLiteral("Z"));
 }
 
 void TestGameWindow::ancoraStartsAFreshGame_data()
@@ -417,11 +440,9 @@ void TestGameWindow::ancoraDuringLockEndsTheInterruptedCheck()
 {
     auto window = showWindow(GameWindow::Kind::Form2, QStringLiteral("CANE"));
     press(window.get(), QStringLiteral("AN")); // won: "Ancora" is offered
-    duringNextLock([&] {
-        QVERIFY(window->isLocked());
-        QTest::mouseClick(control<QPushButton>(window.get(), "Command27"), Qt::LeftButton);
-    });
-    press(window.get(), QStringLiteral("Z")); // a miss, interrupted by "Ancora"
+    QTest::mouseClick(letterKey(window.get(), u'Z'), Qt::LeftButton); // a miss, interrupted by "Ancora"
+    QVERIFY(window->isLocked());
+    QTest::mouseClick(control<QPushButton>(window.get(), "Command27"), Qt::LeftButton);
 
     QCOMPARE(window->game().misses(), qint16(0));
     QCOMPARE(visibleStages(window.get()), QList<int>{1});
@@ -431,6 +452,10 @@ void TestGameWindow::ancoraDuringLockEndsTheInterruptedCheck()
     QVERIFY(letterKey(window.get(), u'Z')->isVisible());
     QVERIFY(letterKey(window.get(), u'Z')->isEnabled());
     QVERIFY(!window->isLocked());
+    // Nothing of the interrupted check comes back later either.
+    QVERIFY(waitForTwoLockLengths());
+    QCOMPARE(window->game().misses(), qint16(0));
+    QCOMPARE(visibleStages(window.get()), QList<int>{1});
 }
 
 void TestGameWindow::ancoraOnForm3AsksForTheNextWord()
@@ -447,17 +472,17 @@ void TestGameWindow::menuDuringLockLeavesTheWindowUntouched()
 {
     auto window = showWindow(GameWindow::Kind::Form1, QString());
     QSignalSpy menu(window.get(), &GameWindow::menuRequested);
-    // Whatever the word, Q after J is a miss for no entry of the table holds J.
     connect(window.get(), &GameWindow::menuRequested, window.get(), &QWidget::close);
-    duringNextLock([&] {
-        QTest::mouseClick(control<QPushButton>(window.get(), "Command28"), Qt::LeftButton);
-    });
-    press(window.get(), QStringLiteral("J"));
+    // Whatever the word, J is a miss, for no entry of the table holds J.
+    QTest::mouseClick(letterKey(window.get(), u'J'), Qt::LeftButton);
+    QVERIFY(window->isLocked());
+    QTest::mouseClick(control<QPushButton>(window.get(), "Command28"), Qt::LeftButton);
 
     QCOMPARE(menu.count(), 1);
     QVERIFY(!window->isVisible());
     QVERIFY(!window->isLocked());
     // The interrupted check did not go on to count the miss.
+    QVERIFY(waitForTwoLockLengths());
     QCOMPARE(window->game().misses(), qint16(0));
     QCOMPARE(visibleStages(window.get()), QList<int>{});
 }
@@ -466,8 +491,10 @@ void TestGameWindow::closeDuringLockEndsTheCheck()
 {
     auto window = showWindow(GameWindow::Kind::Form3, QStringLiteral("CANE"));
     press(window.get(), QStringLiteral("AN"));
-    duringNextLock([&] { window->close(); });
-    press(window.get(), QStringLiteral("Z"));
+    QTest::mouseClick(letterKey(window.get(), u'Z'), Qt::LeftButton);
+    window->close();
+    QVERIFY(!window->isLocked());
+    QVERIFY(waitForTwoLockLengths());
     QVERIFY(!window->isVisible());
     QCOMPARE(window->game().misses(), qint16(0));
 }
@@ -476,10 +503,12 @@ void TestGameWindow::deleteDuringLockIsSafe()
 {
     auto window = showWindow(GameWindow::Kind::Form3, QStringLiteral("CANE"));
     QPointer<GameWindow> watch(window.get());
-    QPushButton *key = letterKey(window.get(), u'Z');
-    duringNextLock([&] { window.reset(); });
-    QTest::mouseClick(key, Qt::LeftButton);
+    QTest::mouseClick(letterKey(window.get(), u'Z'), Qt::LeftButton);
+    QVERIFY(window->isLocked());
+    window.reset();
     QVERIFY(watch.isNull());
+    // Under the sanitizers, a lock that outlived its window would show here.
+    QVERIFY(waitForTwoLockLengths());
 }
 
 void TestGameWindow::keyboardPressesOnlyTheFocusedButton_data()
@@ -502,6 +531,7 @@ void TestGameWindow::keyboardPressesOnlyTheFocusedButton()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QTRY_COMPARE(QApplication::focusWidget(), letterKey(window.get(), u'A'));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY(waitForLockEnd(window.get()));
     // The focused key is "A": only a press of it reveals the A of CANE.
     QCOMPARE(control<QLineEdit>(window.get(), "Text2")->text(),
              guesses ? QStringLiteral("CA-E") : QStringLiteral("C--E"));
@@ -518,8 +548,10 @@ void TestGameWindow::keyboardPlayerKeepsTheFocusOnTheLetters()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QTRY_COMPARE(QApplication::focusWidget(), letterKey(window.get(), u'Z'));
     // Z, Y, X, W, V, U: six misses by the space bar alone, never reaching "Menu".
-    for (int press = 0; press < 6; ++press)
+    for (int press = 0; press < 6; ++press) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(waitForLockEnd(window.get()));
+    }
     QCOMPARE(window->game().misses(), qint16(6));
     QVERIFY(window->isVisible());
     QVERIFY(control(window.get(), "Command27")->isVisible());

@@ -8,13 +8,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -64,23 +60,23 @@ QString letterOf(int index)
 
 } // namespace
 
-std::unique_ptr<GameWindow> GameWindow::createForm1()
+GameWindow *GameWindow::createForm1()
 {
-    std::unique_ptr<GameWindow> window(new GameWindow(Kind::Form1, GameWindowDesign::form1()));
+    auto *window = new GameWindow(Kind::Form1, GameWindowDesign::form1());
     window->Form_Load(nullptr);
     return window;
 }
 
-std::unique_ptr<GameWindow> GameWindow::createForm2(const WordFileResult &wordFile)
+GameWindow *GameWindow::createForm2(const WordFileResult &wordFile)
 {
-    std::unique_ptr<GameWindow> window(new GameWindow(Kind::Form2, GameWindowDesign::form2()));
+    auto *window = new GameWindow(Kind::Form2, GameWindowDesign::form2());
     window->Form_Load(&wordFile);
     return window;
 }
 
-std::unique_ptr<GameWindow> GameWindow::createForm3(const QString &companionEntry)
+GameWindow *GameWindow::createForm3(const QString &companionEntry)
 {
-    std::unique_ptr<GameWindow> window(new GameWindow(Kind::Form3, GameWindowDesign::form3()));
+    auto *window = new GameWindow(Kind::Form3, GameWindowDesign::form3());
     window->companionEntry_ = companionEntry;
     window->Form_Load(nullptr);
     return window;
@@ -89,14 +85,12 @@ std::unique_ptr<GameWindow> GameWindow::createForm3(const QString &companionEntr
 GameWindow::GameWindow(Kind kind, const GameWindowDesign &design)
     : kind_(kind)
 {
+    // A precise timer: a lock ends within a millisecond or two of its length.
+    lockTimer_.setSingleShot(true);
+    lockTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&lockTimer_, &QTimer::timeout, this, &GameWindow::lockTimeout);
     createControls(design);
     setTabOrder(design);
-}
-
-GameWindow::~GameWindow()
-{
-    // A lock still waiting inside this window must not come back to it.
-    interruptLock();
 }
 
 void GameWindow::setLockUnit(std::chrono::milliseconds unit)
@@ -127,7 +121,6 @@ void GameWindow::createControls(const GameWindowDesign &design)
 
     text1_ = createDisplayBox(this, QStringLiteral("Text1"), design.text1,
                               DesignFonts::msSansSerif(12, true), QColor(255, 0, 0));
-    text1_->setText(QStringLiteral("Text1"));
     text1_->hide();
     text2_ = createDisplayBox(this, QStringLiteral("Text2"), design.text2,
                               DesignFonts::tahoma(14.25, true), palette().color(QPalette::Text));
@@ -204,7 +197,6 @@ void GameWindow::Form_Load(const WordFileResult *wordFile)
 
 void GameWindow::NewWord()
 {
-    ++gameSerial_;
     for (QPushButton *key : letterKeys_)
         key->show();
     showStage(1);
@@ -234,90 +226,98 @@ void GameWindow::letterKeyClicked(int index)
     QPushButton *key = letterKeys_[static_cast<std::size_t>(index)];
     text3_->setText(key->text());
     key->hide();
-    CheckLetter();
+    CheckLetter(key->text());
 }
 
-void GameWindow::CheckLetter()
+// The first half of a check: the mask shows the guess at once, then the
+// keys lock; continueCheck() does the rest when the lock is over.
+void GameWindow::CheckLetter(const QString &letter)
 {
-    const int hits = game_.RevealLetter(text3_->text());
+    lastHits_ = game_.RevealLetter(letter);
     text2_->setText(game_.maskedWord());
     pauseSeconds_ = 1;
-    if (!PauseLetters())
-        return;
-    text3_->clear();
-    if (hits == 0)
-        ShowNextStage();
-    if (game_.IsWon() && !showMessageAndPause(Game::WinMessage()))
-        return;
-    if (game_.IsLost())
-        showMessageAndPause(game_.LossMessage());
+    PauseLetters(AfterLock::FinishGuess);
 }
 
-bool GameWindow::showMessageAndPause(const QString &message)
-{
-    text1_->setText(message);
-    text1_->show();
-    pauseSeconds_ = 2;
-    if (!PauseLetters())
-        return false;
-    command27_->show();
-    return true;
-}
-
-bool GameWindow::PauseLetters()
+void GameWindow::PauseLetters(AfterLock next)
 {
     // Disabling the keys moves the focus away from them, on to "Menu" at the
     // end of the tab order; a player guessing with the keyboard gets it back
     // on the same key once the lock is over, not on "Menu".
-    QPointer<QWidget> focusedKey = focusWidget();
-    if (std::find(letterKeys_.begin(), letterKeys_.end(), focusedKey.data()) == letterKeys_.end())
-        focusedKey = nullptr;
+    QWidget *focused = focusWidget();
+    const bool onLetterKey =
+        std::find(letterKeys_.begin(), letterKeys_.end(), focused) != letterKeys_.end();
+    focusBeforeLock_ = onLetterKey ? focused : nullptr;
     for (QPushButton *key : letterKeys_)
         key->setEnabled(false);
 
-    const quint64 game = gameSerial_;
-    const QPointer<GameWindow> self(this);
-    const qint64 duration = pauseSeconds_ * g_lockUnit.count();
-
-    // Wait in a nested event loop, so that the window can still be moved,
-    // closed or left with "Menu"; a precise timer ends it without spinning.
-    QEventLoop loop;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QElapsedTimer clock;
-    clock.start();
-    activeLock_ = &loop;
-    bool interrupted = false;
-    for (qint64 left = duration; left > 0; left = duration - clock.elapsed()) {
-        timer.start(std::chrono::milliseconds(left));
-        loop.exec();
-        if (!self)
-            return false; // destroyed inside the wait: touch nothing of it
-        // Anything but the timer ended the wait: the window closed, a new
-        // game started ("Ancora") or the program is ending.
-        if (closing_ || game != gameSerial_ || timer.isActive()) {
-            interrupted = true;
-            break;
-        }
-    }
-    activeLock_ = nullptr;
-    if (closing_)
-        return false;
-    for (QPushButton *key : letterKeys_)
-        key->setEnabled(true);
-    if (focusedKey && focusedKey->isVisible() && QApplication::focusWidget() == command28_)
-        focusedKey->setFocus();
-    return !interrupted;
+    afterLock_ = next;
+    lockClock_.start();
+    lockTimer_.start(pauseSeconds_ * g_lockUnit);
 }
 
-void GameWindow::interruptLock()
+void GameWindow::lockTimeout()
 {
-    if (activeLock_) {
-        activeLock_->quit();
-        activeLock_ = nullptr;
+    // The lock lasts at least its length, even should the timer fire early.
+    const auto left = pauseSeconds_ * g_lockUnit - std::chrono::milliseconds(lockClock_.elapsed());
+    if (left.count() > 0) {
+        lockTimer_.start(left);
+        return;
     }
+    for (QPushButton *key : letterKeys_)
+        key->setEnabled(true);
+    if (focusBeforeLock_ && focusBeforeLock_->isVisible() && QApplication::focusWidget() == command28_)
+        focusBeforeLock_->setFocus();
+    emit lockEnded();
+    continueCheck();
+}
+
+void GameWindow::continueCheck()
+{
+    switch (afterLock_) {
+    case AfterLock::FinishGuess:
+        text3_->clear();
+        if (lastHits_ == 0)
+            ShowNextStage();
+        if (game_.IsWon())
+            showMessage(Game::WinMessage(), AfterLock::AfterWin);
+        else
+            testForLoss();
+        return;
+    case AfterLock::AfterWin:
+        command27_->show();
+        testForLoss();
+        return;
+    case AfterLock::AfterLoss:
+        command27_->show();
+        return;
+    }
+}
+
+// A game can be won and lost at once (the word completed at the sixth
+// miss): the loss message then follows the win message and its lock.
+void GameWindow::testForLoss()
+{
+    if (game_.IsLost())
+        showMessage(game_.LossMessage(), AfterLock::AfterLoss);
+}
+
+void GameWindow::showMessage(const QString &message, AfterLock next)
+{
+    text1_->setText(message);
+    text1_->show();
+    pauseSeconds_ = 2;
+    PauseLetters(next);
+}
+
+// Ends a running lock early: what its check had left to do is dropped.
+void GameWindow::stopLock()
+{
+    if (!lockTimer_.isActive())
+        return;
+    lockTimer_.stop();
+    for (QPushButton *key : letterKeys_)
+        key->setEnabled(true);
 }
 
 void GameWindow::ShowNextStage()
@@ -353,7 +353,7 @@ void GameWindow::showStage(int stage)
 
 void GameWindow::Command27_Click()
 {
-    interruptLock();
+    stopLock();
     if (kind_ == Kind::Form3) {
         // The next word has to come from the companion again.
         game_.ResetMisses();
@@ -365,7 +365,7 @@ void GameWindow::Command27_Click()
 
 void GameWindow::Command28_Click()
 {
-    interruptLock();
+    stopLock();
     emit menuRequested();
 }
 
@@ -377,9 +377,7 @@ void GameWindow::showEvent(QShowEvent *event)
 
 void GameWindow::closeEvent(QCloseEvent *event)
 {
-    closing_ = true;
-    ++gameSerial_;
-    interruptLock();
+    stopLock();
     QWidget::closeEvent(event);
 }
 

@@ -5,13 +5,14 @@
 #include "randomsource.h"
 #include "wordlist.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <chrono>
-#include <memory>
 
-class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,19 +31,20 @@ public:
 
     static constexpr int kLetterCount = 26;
 
-    /// Form1: games on words from the built-in table.
-    static std::unique_ptr<GameWindow> createForm1();
-    /// Form2: games on the usable words of the word file.
-    static std::unique_ptr<GameWindow> createForm2(const WordFileResult &wordFile);
-    /// Form3: one game on the companion's entry, upper-cased.
-    static std::unique_ptr<GameWindow> createForm3(const QString &companionEntry);
+    // Each factory returns a new top-level window, loaded and ready to be
+    // shown, that nothing owns yet: the caller takes it.
 
-    ~GameWindow() override;
+    /// Form1: games on words from the built-in table.
+    [[nodiscard]] static GameWindow *createForm1();
+    /// Form2: games on the usable words of the word file.
+    [[nodiscard]] static GameWindow *createForm2(const WordFileResult &wordFile);
+    /// Form3: one game on the companion's entry, upper-cased.
+    [[nodiscard]] static GameWindow *createForm3(const QString &companionEntry);
 
     const Game &game() const { return game_; }
     const WordList &wordList() const { return words_; }
-    /// True while the letter keys are locked after a guess.
-    bool isLocked() const { return activeLock_ != nullptr; }
+    /// True while the letter keys are locked after a guess or a message.
+    bool isLocked() const { return lockTimer_.isActive(); }
 
     /// How long one second of key lock lasts; shortened by tests and by
     /// the soak run so that they need not wait.
@@ -53,12 +55,22 @@ signals:
     void menuRequested();
     /// "Ancora" on Form3: the next word has to come from the companion.
     void nextCompanionWordRequested();
+    /// A key lock has run its length and the letter keys are enabled again;
+    /// the check goes on right after (a message may start the next lock).
+    void lockEnded();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    /// What a letter check still has to do when the running lock ends.
+    enum class AfterLock {
+        FinishGuess,  ///< empty Text3, count a miss, then the win and loss tests
+        AfterWin,     ///< offer "Ancora", then the loss test
+        AfterLoss,    ///< offer "Ancora"
+    };
+
     GameWindow(Kind kind, const GameWindowDesign &design);
 
     void createControls(const GameWindowDesign &design);
@@ -66,15 +78,18 @@ private:
     void Form_Load(const WordFileResult *wordFile);
     void NewWord();
     void letterKeyClicked(int index);
-    void CheckLetter();
-    bool PauseLetters();
+    void CheckLetter(const QString &letter);
+    void PauseLetters(AfterLock next);
+    void lockTimeout();
+    void continueCheck();
+    void testForLoss();
+    void showMessage(const QString &message, AfterLock next);
+    void stopLock();
     void ShowNextStage();
     void showStage(int stage);
     void loadPicture(QLabel *image, int stage);
-    bool showMessageAndPause(const QString &message);
     void Command27_Click();
     void Command28_Click();
-    void interruptLock();
     void describeStage();
 
     const Kind kind_;
@@ -82,12 +97,15 @@ private:
     WordList words_;
     RandomSource random_;
     QString companionEntry_;
+
+    // The key lock: the letter keys are disabled while lockTimer_ runs, and
+    // the check goes on with afterLock_ when it fires.
     int pauseSeconds_ = 1;
-    /// Bumped by every new game and by closing, so that a check interrupted
-    /// inside its lock knows that its game is gone.
-    quint64 gameSerial_ = 0;
-    bool closing_ = false;
-    QEventLoop *activeLock_ = nullptr;
+    QTimer lockTimer_;
+    QElapsedTimer lockClock_;
+    AfterLock afterLock_ = AfterLock::FinishGuess;
+    int lastHits_ = 0;
+    QPointer<QWidget> focusBeforeLock_;
 
     std::array<QPushButton *, kLetterCount> letterKeys_{};
     std::array<QLabel *, 7> images_{};

@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,10 +123,10 @@ void writeWordFile(const QString &folder)
 std::unique_ptr<GameWindow> createWindow(const QString &form, const QString &folder)
 {
     if (form == QLatin1String("Form1"))
-        return GameWindow::createForm1();
+        return std::unique_ptr<GameWindow>(GameWindow::createForm1());
     if (form == QLatin1String("Form2"))
-        return GameWindow::createForm2(WordFile::findAndLoad({folder}));
-    return GameWindow::createForm3(QStringLiteral("ombrastro"));
+        return std::unique_ptr<GameWindow>(GameWindow::createForm2(WordFile::findAndLoad({folder})));
+    return std::unique_ptr<GameWindow>(GameWindow::createForm3(QStringLiteral("ombrastro")));
 }
 
 int benchOpen(const QString &form, int reopenings, bool afterStartWindow)
@@ -174,7 +175,7 @@ int benchLock(int locks)
     GameWindow::setLockUnit(1000ms);
     // "CANE" and five letters that miss it: each press is one plain lock,
     // with no message and no loss.
-    std::unique_ptr<GameWindow> window = GameWindow::createForm3(QStringLiteral("CANE"));
+    std::unique_ptr<GameWindow> window(GameWindow::createForm3(QStringLiteral("CANE")));
     window->show();
     settle(300);
     const QString misses = QStringLiteral("BDFGH");
@@ -182,10 +183,14 @@ int benchLock(int locks)
     for (int i = 0; i < std::min(locks, int(misses.size())); ++i) {
         auto *key = window->findChild<QPushButton *>(
             QStringLiteral("Command%1").arg(misses.at(i).unicode() - u'A' + 1));
+        // The process sleeps in the event loop until the lock ends.
+        QEventLoop untilUnlocked;
+        QObject::connect(window.get(), &GameWindow::lockEnded, &untilUnlocked, &QEventLoop::quit);
         const double cpuBefore = cpuMs();
         QElapsedTimer timer;
         timer.start();
-        key->click(); // returns when the check, lock included, is over
+        key->click();
+        untilUnlocked.exec();
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         cpu.push_back(cpuMs() - cpuBefore);
         late.push_back(elapsed - 1000.0);
