@@ -6,20 +6,20 @@
 #include "wordfile.h"
 #include "wordfilemessages.h"
 
-#include <QEvent>
 #include <QMessageBox>
 
 namespace {
 
-// Shows a message over \a window without a nested event loop, so that the
-// window's own buttons and close box behave as ever once it is read.
+// Shows a message over \a window that leaves the window usable: its keys,
+// "Menu" and its close box act while the message is up, and closing the
+// window takes the message with it.
 void showMessage(QWidget *window, QMessageBox::Icon icon, const QString &text)
 {
     auto *box = new QMessageBox(icon, window->windowTitle(), text, QMessageBox::Ok, window);
     box->setObjectName(QStringLiteral("wordFileMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 } // namespace
@@ -32,10 +32,9 @@ Navigator::Navigator(QStringList wordFileFolders, QObject *parent)
 
 Navigator::~Navigator()
 {
-    // Windows still open when the program ends are ours to free.
-    navigating_ = true;
-    for (QWidget *window : std::initializer_list<QWidget *>{inizio_, inser_, form1_, form2_, form3_})
-        delete window;
+    // A window still open when the navigation goes (the tests end that way)
+    // goes with it.
+    delete open_.data();
 }
 
 void Navigator::start()
@@ -45,62 +44,44 @@ void Navigator::start()
 
 QWidget *Navigator::openWindow() const
 {
-    for (QWidget *window : std::initializer_list<QWidget *>{inizio_, inser_, form1_, form2_, form3_}) {
-        if (window && window->isVisible())
-            return window;
-    }
-    return nullptr;
+    return open_;
 }
 
-bool Navigator::eventFilter(QObject *watched, QEvent *event)
-{
-    // A close that no transition asked for comes from the close box: the
-    // only open window goes, and with it the program.
-    if (event->type() == QEvent::Close && !navigating_ && watched->isWidgetType())
-        emit programEnded();
-    return QObject::eventFilter(watched, event);
-}
-
-void Navigator::showWindow(QWidget *window)
+void Navigator::open(QWidget *window)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->installEventFilter(this);
+    open_ = window;
     window->show();
 }
 
-void Navigator::closeWindow(QWidget *window)
+void Navigator::closeOpenWindow()
 {
-    if (!window)
-        return;
-    navigating_ = true;
-    window->close();
-    navigating_ = false;
+    if (QWidget *window = open_.data()) {
+        open_ = nullptr;
+        window->close();
+    }
 }
 
 void Navigator::openInizio()
 {
     auto *inizio = new Inizio;
-    inizio_ = inizio;
-    connect(inizio, &Inizio::builtinWordsChosen, this, [this] {
-        closeWindow(inizio_);
-        openForm1();
-    });
-    connect(inizio, &Inizio::wordFileChosen, this, [this] {
-        closeWindow(inizio_);
-        openForm2();
-    });
-    connect(inizio, &Inizio::companionWordChosen, this, [this] {
-        closeWindow(inizio_);
-        openInser();
-    });
-    showWindow(inizio);
+    const auto leaveFor = [this](void (Navigator::*target)()) {
+        return [this, target] {
+            closeOpenWindow();
+            (this->*target)();
+        };
+    };
+    connect(inizio, &Inizio::builtinWordsChosen, this, leaveFor(&Navigator::openForm1));
+    connect(inizio, &Inizio::wordFileChosen, this, leaveFor(&Navigator::openForm2));
+    connect(inizio, &Inizio::companionWordChosen, this, leaveFor(&Navigator::openInser));
+    open(inizio);
 }
 
 void Navigator::openForm1()
 {
-    form1_ = GameWindow::createForm1().release();
-    connectGameWindow(form1_);
-    showWindow(form1_);
+    GameWindow *form1 = GameWindow::createForm1();
+    connectGameWindow(form1);
+    open(form1);
 }
 
 void Navigator::openForm2()
@@ -110,48 +91,49 @@ void Navigator::openForm2()
         // No game can be played from the file: back to the start window, which
         // says what went wrong and where the file was looked for.
         openInizio();
-        showMessage(inizio_, QMessageBox::Warning, WordFileMessages::problem(wordFile));
+        showMessage(open_, QMessageBox::Warning, WordFileMessages::problem(wordFile));
         return;
     }
-    form2_ = GameWindow::createForm2(wordFile).release();
-    connectGameWindow(form2_);
-    showWindow(form2_);
+    GameWindow *form2 = GameWindow::createForm2(wordFile);
+    connectGameWindow(form2);
+    open(form2);
     if (const QString warning = WordFileMessages::warning(wordFile); !warning.isEmpty())
-        showMessage(form2_, QMessageBox::Information, warning);
+        showMessage(form2, QMessageBox::Information, warning);
 }
 
 void Navigator::openInser()
 {
     auto *inser = new Inser;
-    inser_ = inser;
     connect(inser, &Inser::wordEntered, this, &Navigator::openForm3);
-    showWindow(inser);
+    open(inser);
 }
 
 void Navigator::openForm3(const QString &word)
 {
     // Form3 opens while the entry window is still open, and only then does
     // the entry window close.
-    form3_ = GameWindow::createForm3(word).release();
-    connectGameWindow(form3_);
-    showWindow(form3_);
-    closeWindow(inser_);
+    QPointer<QWidget> inser = open_;
+    GameWindow *form3 = GameWindow::createForm3(word);
+    connectGameWindow(form3);
+    open(form3);
+    if (inser)
+        inser->close();
 }
 
 void Navigator::connectGameWindow(GameWindow *window)
 {
-    connect(window, &GameWindow::menuRequested, this, [this, window] { leaveGameForMenu(window); });
+    connect(window, &GameWindow::menuRequested, this, &Navigator::leaveForInizio);
     connect(window, &GameWindow::nextCompanionWordRequested, this, &Navigator::leaveForm3ForNextWord);
 }
 
-void Navigator::leaveGameForMenu(GameWindow *window)
+void Navigator::leaveForInizio()
 {
-    closeWindow(window);
+    closeOpenWindow();
     openInizio();
 }
 
 void Navigator::leaveForm3ForNextWord()
 {
-    closeWindow(form3_);
+    closeOpenWindow();
     openInser();
 }

@@ -4,15 +4,17 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <memory>
-
 class GameWindow;
-class Inizio;
-class Inser;
 class QWidget;
 
-/// Opens and closes the five windows, one instance of each and one open at a
-/// time, and tells when the player has ended the program with a close box.
+/// Opens and closes the five windows, one open at a time. Each window is
+/// created anew when it opens and deletes itself when it closes.
+///
+/// The program ends through Qt's quit on the last window closed: a close box
+/// closes the only open window, and the program ends once its handler has
+/// returned. A transition closes one window and opens the next within one
+/// handler, and showing the new window cancels that quit before it is
+/// delivered, so the program never ends between the two steps.
 class Navigator final : public QObject
 {
     Q_OBJECT
@@ -25,15 +27,9 @@ public:
     /// Program start: opens the start window and nothing else.
     void start();
 
-    /// The window open now, or null between the two steps of a transition.
+    /// The window open now, or null between the two steps of a transition
+    /// and once the program has ended.
     QWidget *openWindow() const;
-
-signals:
-    /// A close box closed the only open window.
-    void programEnded();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void openInizio();
@@ -41,17 +37,12 @@ private:
     void openForm2();
     void openInser();
     void openForm3(const QString &word);
-    void leaveGameForMenu(GameWindow *window);
+    void leaveForInizio();
     void leaveForm3ForNextWord();
     void connectGameWindow(GameWindow *window);
-    void showWindow(QWidget *window);
-    void closeWindow(QWidget *window);
+    void open(QWidget *window);
+    void closeOpenWindow();
 
     QStringList wordFileFolders_;
-    QPointer<Inizio> inizio_;
-    QPointer<Inser> inser_;
-    QPointer<GameWindow> form1_;
-    QPointer<GameWindow> form2_;
-    QPointer<GameWindow> form3_;
-    bool navigating_ = false;
+    QPointer<QWidget> open_;
 };

@@ -6,12 +6,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -69,10 +70,60 @@ void clickSteps(const QStringList &steps)
     }
 }
 
+GameWindow *gameWindow(const QString &name)
+{
+    return qobject_cast<GameWindow *>(window(name));
+}
+
+/// Presses each letter and waits until its check, messages included, is over.
 void pressLetters(const QString &windowName, const QString &letters)
 {
-    for (const QChar letter : letters)
+    for (const QChar letter : letters) {
         click(windowName, QStringLiteral("Command%1").arg(letter.unicode() - u'A' + 1));
+        GameWindow *game = gameWindow(windowName);
+        QVERIFY(game);
+        QVERIFY(QTest::qWaitFor([game] { return !game->isLocked(); }));
+    }
+}
+
+/// Runs \a steps as a handler of the event loop, the way the program runs its
+/// handlers, and tells whether the program then ends by itself: Qt quits once
+/// the last window has closed, unless the same handler opened another.
+bool programEndsAfter(const std::function<void()> &steps)
+{
+    class QuitWatcher final : public QObject
+    {
+    public:
+        bool quit = false;
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Quit)
+                quit = true;
+            return false;
+        }
+    } watcher;
+
+    qApp->installEventFilter(&watcher);
+    QTimer::singleShot(0, qApp, [&steps] {
+        steps();
+        // The quit is a posted event: deliver it before leaving the loop.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    qApp->removeEventFilter(&watcher);
+    return watcher.quit;
+}
+
+/// Lets the event loop run until twice the longest key lock has passed, so
+/// that anything an interrupted lock might still do would have happened.
+[[nodiscard]] bool waitForTwoLockLengths()
+{
+    bool passed = false;
+    QTimer::singleShot(4 * kShortLockUnit, [&passed] { passed = true; });
+    return QTest::qWaitFor([&passed] { return passed; });
 }
 
 QMessageBox *messageBox()
@@ -111,6 +162,11 @@ private slots:
     void closeBoxEndsTheProgram();
     void closeBoxDuringLockEndsTheProgram();
     void missingWordFileSaysWhereItLooked();
+    void messageLeavesTheWindowBeneathUsable_data();
+    void messageLeavesTheWindowBeneathUsable();
+    void closeBoxUnderAMessageEndsTheProgram_data();
+    void closeBoxUnderAMessageEndsTheProgram();
+    void form2WorksUnderItsMessage();
     void unusableWordFileIsReported();
     void skippedItemsAreListedBeforeTheFirstGame();
     void editedWordFileIsReadAgain();
@@ -120,7 +176,6 @@ private:
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<Navigator> navigator_;
-    std::unique_ptr<QSignalSpy> ended_;
 };
 
 void TestNavigation::init()
@@ -128,13 +183,11 @@ void TestNavigation::init()
     GameWindow::setLockUnit(kShortLockUnit);
     folder_ = std::make_unique<QTemporaryDir>();
     navigator_ = std::make_unique<Navigator>(QStringList{folder_->path()});
-    ended_ = std::make_unique<QSignalSpy>(navigator_.get(), &Navigator::programEnded);
     navigator_->start();
 }
 
 void TestNavigation::cleanup()
 {
-    ended_.reset();
     navigator_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(openWindows().isEmpty());
@@ -250,10 +303,9 @@ void TestNavigation::transitions()
     QFETCH(QString, open);
 
     writeWordFile("CANE\r\nGATTO\r\n");
-    clickSteps(steps);
+    QVERIFY(!programEndsAfter([&] { clickSteps(steps); }));
     QCOMPARE(openWindows(), QStringList{open});
     QCOMPARE(navigator_->openWindow()->objectName(), open);
-    QCOMPARE(ended_->count(), 0);
 }
 
 void TestNavigation::vaiOpensForm3BeforeClosingInser()
@@ -378,14 +430,15 @@ void TestNavigation::menuDuringLockOpensInizioAtOnce()
 {
     click("Inizio", "Command1");
     QStringList openDuringLock;
-    QTimer::singleShot(kShortLockUnit / 2, this, [&] {
-        QTest::mouseClick(control<QPushButton>("Form1", "Command28"), Qt::LeftButton);
+    QVERIFY(!programEndsAfter([&] {
+        click("Form1", "Command10"); // J: no built-in word has it
+        QVERIFY(gameWindow("Form1")->isLocked());
+        click("Form1", "Command28");
         openDuringLock = openWindows();
-    });
-    pressLetters("Form1", QStringLiteral("J"));
+    }));
     QCOMPARE(openDuringLock, QStringList{"Inizio"});
+    QVERIFY(waitForTwoLockLengths());
     QCOMPARE(openWindows(), QStringList{"Inizio"});
-    QCOMPARE(ended_->count(), 0);
 }
 
 void TestNavigation::closeBoxEndsTheProgram_data()
@@ -405,32 +458,98 @@ void TestNavigation::closeBoxEndsTheProgram()
     QFETCH(QString, closed);
 
     writeWordFile("CANE\r\n");
-    clickSteps(steps);
-    QCOMPARE(ended_->count(), 0);
-    window(closed)->close();
-    QCOMPARE(ended_->count(), 1);
+    QVERIFY(!programEndsAfter([&] { clickSteps(steps); }));
+    QVERIFY(programEndsAfter([&] { window(closed)->close(); }));
     QVERIFY(openWindows().isEmpty());
 }
 
 void TestNavigation::closeBoxDuringLockEndsTheProgram()
 {
     click("Inizio", "Command1");
-    QTimer::singleShot(kShortLockUnit / 2, this, [] { window("Form1")->close(); });
-    pressLetters("Form1", QStringLiteral("J"));
-    QCOMPARE(ended_->count(), 1);
+    QVERIFY(programEndsAfter([] {
+        click("Form1", "Command10"); // J
+        QVERIFY(gameWindow("Form1")->isLocked());
+        window("Form1")->close();
+    }));
+    QVERIFY(openWindows().isEmpty());
+    QVERIFY(waitForTwoLockLengths());
     QVERIFY(openWindows().isEmpty());
 }
 
 void TestNavigation::missingWordFileSaysWhereItLooked()
 {
-    click("Inizio", "Command2");
+    QVERIFY(!programEndsAfter([] { click("Inizio", "Command2"); }));
     QCOMPARE(openWindows(), QStringList{"Inizio"});
     QMessageBox *box = messageBox();
     QVERIFY(box);
     QVERIFY(box->text().contains(QStringLiteral("parole.txt")));
     QVERIFY(box->text().contains(QDir::toNativeSeparators(folder_->path())));
-    box->accept();
-    QCOMPARE(ended_->count(), 0);
+    QVERIFY(!programEndsAfter([box] { box->accept(); }));
+    QCOMPARE(openWindows(), QStringList{"Inizio"});
+}
+
+void TestNavigation::messageLeavesTheWindowBeneathUsable_data()
+{
+    QTest::addColumn<QByteArray>("file"); // empty: no word file at all
+    QTest::addColumn<QString>("beneath");
+    QTest::newRow("missing file, over Inizio") << QByteArray() << "Inizio";
+    QTest::newRow("skipped lines, over Form2") << QByteArray("CANE\r\nX\r\n") << "Form2";
+}
+
+void TestNavigation::messageLeavesTheWindowBeneathUsable()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, beneath);
+    if (!file.isEmpty())
+        writeWordFile(file);
+
+    click("Inizio", "Command2");
+    QMessageBox *box = messageBox();
+    QVERIFY(box);
+    // Nothing blocks the window beneath: the message is not modal.
+    QCOMPARE(box->windowModality(), Qt::NonModal);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(box->parentWidget(), window(beneath));
+
+    // The message's own close box only dismisses it.
+    QVERIFY(!programEndsAfter([box] { box->close(); }));
+    QCOMPARE(openWindows(), QStringList{beneath});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!messageBox());
+}
+
+void TestNavigation::closeBoxUnderAMessageEndsTheProgram_data()
+{
+    messageLeavesTheWindowBeneathUsable_data();
+}
+
+void TestNavigation::closeBoxUnderAMessageEndsTheProgram()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, beneath);
+    if (!file.isEmpty())
+        writeWordFile(file);
+
+    click("Inizio", "Command2");
+    QPointer<QMessageBox> box = messageBox();
+    QVERIFY(box);
+    QVERIFY(programEndsAfter([&] { window(beneath)->close(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(openWindows().isEmpty());
+    QVERIFY(box.isNull());
+}
+
+void TestNavigation::form2WorksUnderItsMessage()
+{
+    writeWordFile("CANE\r\nX\r\n");
+    click("Inizio", "Command2");
+    QVERIFY(messageBox());
+    // The player may play, or leave with "Menu", before reading the message.
+    pressLetters("Form2", QStringLiteral("A"));
+    QCOMPARE(control<QLineEdit>("Form2", "Text2")->text(), QStringLiteral("CA-E"));
+    QVERIFY(!programEndsAfter([] { click("Form2", "Command28"); }));
+    QCOMPARE(openWindows(), QStringList{"Inizio"});
+    QVERIFY(!messageBox());
 }
 
 void TestNavigation::unusableWordFileIsReported()

@@ -112,6 +112,22 @@ private:
     QString display_;
 };
 
+/// Counts the requests to end the program that reach the application: Qt
+/// posts one when the last window closes and no other opens in its place.
+class QuitCounter final : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Quit)
+            ++count;
+        return false;
+    }
+};
+
 /// Asks the window manager's way for \a window to close: the WM_DELETE_WINDOW
 /// message that a close box sends.
 void pressCloseBox(QWidget *window, const QString &display)
@@ -363,16 +379,12 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
 
     int code = 0;
-    int ended = 0;
+    QuitCounter ended;
     {
         QApplication app(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
+        app.installEventFilter(&ended);
         GameWindow::setLockUnit(5ms);
         Navigator navigator({QStringLiteral(SOAK_WORD_FOLDER)});
-        QObject::connect(&navigator, &Navigator::programEnded, &app, [&ended] {
-            ++ended;
-            QCoreApplication::exit(0);
-        });
         Soak soak(navigator, server.display(), length, seed);
         navigator.start();
         soak.scheduleNext();
@@ -387,8 +399,8 @@ int main(int argc, char *argv[])
     }
     if (code != 0)
         fail(QStringLiteral("the event loop returned %1").arg(code));
-    if (ended != 1)
-        fail(QStringLiteral("the program ended %1 times").arg(ended));
+    if (ended.count != 1)
+        fail(QStringLiteral("the program ended %1 times").arg(ended.count));
     std::printf("soak: ended cleanly\n");
     return 0;
 }
