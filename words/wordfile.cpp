@@ -17,44 +17,16 @@ namespace {
 
 constexpr char16_t kByteOrderMark = 0xFEFF;
 
-// The encoding a byte-order mark announces, and how many bytes it takes.
-struct MarkedEncoding
-{
-    QStringConverter::Encoding encoding;
-    qsizetype markSize;
-};
-
-std::optional<MarkedEncoding> encodingFromMark(const QByteArray &bytes)
-{
-    const auto startsWith = [&bytes](std::initializer_list<unsigned char> mark) {
-        if (bytes.size() < qsizetype(mark.size()))
-            return false;
-        return std::equal(mark.begin(), mark.end(), bytes.cbegin(),
-                          [](unsigned char m, char b) { return m == static_cast<unsigned char>(b); });
-    };
-    // UTF-32 first: its little-endian mark begins with the UTF-16 one.
-    if (startsWith({0xFF, 0xFE, 0x00, 0x00}))
-        return MarkedEncoding{QStringConverter::Utf32LE, 4};
-    if (startsWith({0x00, 0x00, 0xFE, 0xFF}))
-        return MarkedEncoding{QStringConverter::Utf32BE, 4};
-    if (startsWith({0xEF, 0xBB, 0xBF}))
-        return MarkedEncoding{QStringConverter::Utf8, 3};
-    if (startsWith({0xFF, 0xFE}))
-        return MarkedEncoding{QStringConverter::Utf16LE, 2};
-    if (startsWith({0xFE, 0xFF}))
-        return MarkedEncoding{QStringConverter::Utf16BE, 2};
-    return std::nullopt;
-}
-
 // A file with a byte-order mark is read in the encoding it announces; one
 // without is UTF-8 when its bytes are valid UTF-8, otherwise Windows-1252,
 // which is what a simple editor on an Italian Windows system saves as "ANSI".
 QString decode(const QByteArray &bytes)
 {
     QString text;
-    if (const auto marked = encodingFromMark(bytes)) {
-        QStringDecoder decoder(marked->encoding, QStringDecoder::Flag::Stateless);
-        text = decoder.decode(QByteArrayView(bytes).sliced(marked->markSize));
+    if (const auto marked = QStringConverter::encodingForData(bytes)) {
+        // The decoder drops the mark itself.
+        QStringDecoder decoder(*marked, QStringDecoder::Flag::Stateless);
+        text = decoder.decode(bytes);
     } else {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = utf8.decode(bytes);
