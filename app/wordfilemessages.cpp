@@ -9,6 +9,19 @@ namespace {
 
 constexpr int kListedItems = 15;
 
+QString reasonText(SkippedItem::Reason reason)
+{
+    switch (reason) {
+    case SkippedItem::Reason::TooShort:
+        return QStringLiteral("una sola lettera");
+    case SkippedItem::Reason::DashAtEnd:
+        return QStringLiteral("comincia o finisce con \"-\"");
+    case SkippedItem::Reason::UnguessableCharacter:
+        return QStringLiteral("contiene caratteri che non si possono indovinare");
+    }
+    return {};
+}
+
 QString skippedList(const WordFileResult &result)
 {
     QStringList lines;
@@ -17,10 +30,7 @@ QString skippedList(const WordFileResult &result)
             lines << QStringLiteral("... e altre %1.").arg(result.skipped.size() - kListedItems);
             break;
         }
-        const QString why = item.reason == SkippedItem::Reason::TooShort
-                                ? QStringLiteral("una sola lettera")
-                                : QStringLiteral("contiene caratteri che non si possono indovinare");
-        lines << QStringLiteral("Riga %1: \"%2\" (%3)").arg(item.line).arg(item.text, why);
+        lines << QStringLiteral("Riga %1: \"%2\" (%3)").arg(item.line).arg(item.text, reasonText(item.reason));
     }
     return lines.join(QLatin1Char('\n'));
 }
