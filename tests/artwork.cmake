@@ -12,3 +12,8 @@ add_test(NAME artwork_reproducible
         -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/artwork-regenerated
         -P ${PROJECT_SOURCE_DIR}/tools/compareassets.cmake)
 set_tests_properties(artwork_reproducible PROPERTIES ENVIRONMENT "${OMBRASTRO_TEST_ENV}")
+
+# The pictures on a desktop scaled to 200 %: a game window at a device pixel
+# ratio of 2 must show them scaled straight to its device pixels.
+ombrastro_add_test(tst_hidpi LIBS ombrastro_ui)
+set_tests_properties(tst_hidpi PROPERTIES ENVIRONMENT "${OMBRASTRO_TEST_ENV};QT_SCALE_FACTOR=2")
