@@ -1,9 +1,9 @@
 #include "wordfile.h"
 #include "wordfilemessages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QAbstractButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
