@@ -5,29 +5,120 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
-constexpr int kListedItems = 15;
+using WordFileMessages::kListedItems;
 
+constexpr char32_t kEllipsis = U'\u2026';
+constexpr char32_t kReplacement = U'\uFFFD';
+
+// The code points of \a text, at most \a limit of them when limit >= 0,
+// each one that would start a new line or show nothing replaced by a visible
+// one: an item holds anything a hostile file puts in it, and forty line
+// separators would make a message as tall as the screen.
+std::u32string visibleCodePoints(QStringView text, qsizetype limit = -1)
+{
+    std::u32string chars;
+    for (qsizetype i = 0; i < text.size() && (limit < 0 || qsizetype(chars.size()) < limit); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (c == U'\t') {
+            c = U' ';
+        } else {
+            switch (QChar::category(c)) {
+            case QChar::Other_Control:
+            case QChar::Other_Format:
+            case QChar::Other_Surrogate:
+            case QChar::Separator_Line:
+            case QChar::Separator_Paragraph:
+                c = kReplacement;
+                break;
+            default:
+                break;
+            }
+        }
+        chars.push_back(c);
+    }
+    return chars;
+}
+
+QString fromCodePoints(const std::u32string &chars)
+{
+    return QString::fromUcs4(chars.data(), qsizetype(chars.size()));
+}
+
+// An item as a message quotes it: one longer than kQuotedItemLength keeps
+// its beginning and ends in an ellipsis. Only the beginning is looked at, so
+// an item as long as the file costs no more than a short one.
+QString quotedItem(const QString &item)
+{
+    constexpr qsizetype kLimit = WordFileMessages::kQuotedItemLength;
+    std::u32string chars = visibleCodePoints(item, kLimit + 1);
+    if (qsizetype(chars.size()) > kLimit) {
+        chars.resize(kLimit - 1);
+        chars.push_back(kEllipsis);
+    }
+    return fromCodePoints(chars);
+}
+
+// The heading over the listed items left out for \a reason.
+QString reasonHeading(SkippedItem::Reason reason)
+{
+    switch (reason) {
+    case SkippedItem::Reason::TooShort:
+        return QStringLiteral("Di una sola lettera:");
+    case SkippedItem::Reason::DashAtEnd:
+        return QStringLiteral("Cominciano o finiscono con \"-\":");
+    case SkippedItem::Reason::UnguessableCharacter:
+        return QStringLiteral("Contengono caratteri che non si possono indovinare:");
+    }
+    return {};
+}
+
+// The first kListedItems items left out, under a heading per reason and in
+// file order within it, and a closing line that counts the rest. A reason
+// written once per group, not once per item, keeps each item on one line
+// in a box of ordinary width.
 QString skippedList(const WordFileResult &result)
 {
+    const auto listed = result.skipped.first(std::min<qsizetype>(result.skipped.size(), kListedItems));
     QStringList lines;
-    for (const SkippedItem &item : result.skipped) {
-        if (lines.size() == kListedItems) {
-            lines << QStringLiteral("... e altre %1.").arg(result.skipped.size() - kListedItems);
-            break;
+    for (const auto reason : {SkippedItem::Reason::TooShort, SkippedItem::Reason::DashAtEnd,
+                              SkippedItem::Reason::UnguessableCharacter}) {
+        bool headed = false;
+        for (const SkippedItem &item : listed) {
+            if (item.reason != reason)
+                continue;
+            if (!headed) {
+                lines << reasonHeading(reason);
+                headed = true;
+            }
+            lines << QStringLiteral("Riga %1: \"%2\"").arg(item.line).arg(quotedItem(item.text));
         }
-        const QString why = item.reason == SkippedItem::Reason::TooShort
-                                ? QStringLiteral("una sola lettera")
-                                : QStringLiteral("contiene caratteri che non si possono indovinare");
-        lines << QStringLiteral("Riga %1: \"%2\" (%3)").arg(item.line).arg(item.text, why);
     }
+    if (result.skipped.size() > kListedItems)
+        lines << QStringLiteral("... e altre %1.").arg(result.skipped.size() - kListedItems);
     return lines.join(QLatin1Char('\n'));
 }
 
+// A path as a message quotes it. A long one loses its middle, so that the
+// reader still sees where it starts and the file or folder it ends in.
 QString nativePath(const QString &path)
 {
-    return QDir::toNativeSeparators(path);
+    constexpr qsizetype kLimit = WordFileMessages::kQuotedPathLength;
+    std::u32string chars = visibleCodePoints(QDir::toNativeSeparators(path));
+    if (qsizetype(chars.size()) > kLimit) {
+        constexpr qsizetype kHead = (kLimit - 1) / 2;
+        constexpr qsizetype kTail = kLimit - 1 - kHead;
+        chars = chars.substr(0, kHead) + kEllipsis + chars.substr(chars.size() - kTail);
+    }
+    return fromCodePoints(chars);
 }
 
 } // namespace

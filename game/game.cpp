@@ -26,6 +26,8 @@ Game::WordProblem Game::checkPlayable(const QString &word)
     const std::u32string chars = toCodePoints(word);
     if (chars.size() < 2)
         return WordProblem::TooShort;
+    if (chars.front() == U'-' || chars.back() == U'-')
+        return WordProblem::DashAtEnd;
     for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
         if (chars[i] < U'A' || chars[i] > U'Z')
             return WordProblem::UnguessableCharacter;

@@ -20,12 +20,15 @@ public:
     /// Why a word cannot make a game that the letter keys can win.
     enum class WordProblem {
         None,
-        TooShort,            ///< fewer than two characters
-        UnguessableCharacter ///< an inner character other than the capitals A to Z
+        TooShort,             ///< fewer than two characters
+        DashAtEnd,            ///< a "-" as first or last character: the mask keeps it for ever
+        UnguessableCharacter, ///< an inner character other than the capitals A to Z
     };
 
     /// Checks \a word as the game would play it: its first and last
-    /// characters are shown from the start, every inner one must be a key's letter.
+    /// characters are shown from the start, every inner one must be a key's
+    /// letter. A shown "-" would read as a hidden letter, and the win test
+    /// would never see the mask free of dashes.
     static WordProblem checkPlayable(const QString &word);
 
     enum class StartResult {

@@ -5,6 +5,9 @@ target_link_libraries(tst_artwork PRIVATE GIF::GIF Qt6::Gui)
 target_compile_definitions(tst_artwork PRIVATE
     ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 
+string(JOIN "," icon_sizes ${OMBRASTRO_ICON_SIZES})
+target_compile_definitions(tst_artwork PRIVATE OMBRASTRO_ICON_SIZES=${icon_sizes})
+
 # The generator is built only when asked (OMBRASTRO_ARTWORK_TOOLS, on in the
 # test build).
 if(TARGET ombrastro-artwork)
@@ -13,6 +16,12 @@ if(TARGET ombrastro-artwork)
             -DGENERATOR=$<TARGET_FILE:ombrastro-artwork>
             -DASSETS_DIR=${PROJECT_SOURCE_DIR}/assets
             -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/artwork-regenerated
+            "-DICON_SIZES=${OMBRASTRO_ICON_SIZES}"
             -P ${PROJECT_SOURCE_DIR}/tools/compareassets.cmake)
     set_tests_properties(artwork_reproducible PROPERTIES ENVIRONMENT "${OMBRASTRO_TEST_ENV}")
 endif()
+
+# The pictures on a desktop scaled to 200 %: a game window at a device pixel
+# ratio of 2 must show them scaled straight to its device pixels.
+ombrastro_add_test(tst_hidpi LIBS ombrastro_ui)
+set_tests_properties(tst_hidpi PROPERTIES ENVIRONMENT "${OMBRASTRO_TEST_ENV};QT_SCALE_FACTOR=2")

@@ -10,6 +10,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
             -DBUILD_DIR=${CMAKE_BINARY_DIR}
             -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-layout
+            "-DICON_SIZES=${OMBRASTRO_ICON_SIZES}"
             -P ${CMAKE_CURRENT_LIST_FILE})
 
     # The play command's no-display path on the test build's program. Leak
@@ -58,7 +59,7 @@ endif()
 
 # Every size of the icon, each a PNG of the size its folder names (the
 # width and height are the big-endian words at bytes 16 and 20).
-foreach(size 16 32 48 64 128 256)
+foreach(size IN LISTS ICON_SIZES)
     set(icon "${share}/icons/hicolor/${size}x${size}/apps/ombrastro.png")
     if(NOT EXISTS "${icon}")
         message(FATAL_ERROR "no ${size}x${size} icon")

@@ -1,4 +1,7 @@
 #include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QRect>
 #include <QRgb>
 #include <QSet>
@@ -141,6 +144,8 @@ private slots:
     void eachStageAddsOnlyItsPart();
     void iconHoldsThreeImages();
     void iconShowsWhiteWindowWithCyanTitleBar();
+    void iconLoadsAsTheProgramLoadsIt_data();
+    void iconLoadsAsTheProgramLoadsIt();
     void iconPngsHaveTheirSizes_data();
     void iconPngsHaveTheirSizes();
 };
@@ -371,10 +376,42 @@ void TestArtwork::iconShowsWhiteWindowWithCyanTitleBar()
     QVERIFY2(whiteInBody >= 300, qPrintable(QString::number(whiteInBody)));
 }
 
+void TestArtwork::iconLoadsAsTheProgramLoadsIt_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("titleRows"); // rows of cyan title bar below the frame
+    QTest::newRow("title bar size") << 16 << 5;
+    QTest::newRow("task bar size") << 32 << 10;
+}
+
+void TestArtwork::iconLoadsAsTheProgramLoadsIt()
+{
+    // Read back through Qt's own ICO reader, as the program's QIcon reads it:
+    // the image of that size is chosen, with a cyan title over a white window.
+    QFETCH(int, size);
+    QFETCH(int, titleRows);
+    const QIcon icon(QStringLiteral(ASSETS_DIR "/ombrastro.ico"));
+    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    const QImage image = icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.size(), QSize(size, size));
+
+    int cyan = 0;
+    int white = 0;
+    for (int x = 0; x < size; ++x) {
+        for (int y = 0; y < size; ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            cyan += y < titleRows && pixel == qRgb(0, 255, 255);
+            white += y >= titleRows && pixel == qRgb(255, 255, 255);
+        }
+    }
+    QVERIFY2(cyan >= size * titleRows / 3, qPrintable(QString::number(cyan)));
+    QVERIFY2(white >= size * (size - titleRows) / 3, qPrintable(QString::number(white)));
+}
+
 void TestArtwork::iconPngsHaveTheirSizes_data()
 {
     QTest::addColumn<int>("size");
-    for (const int size : {16, 32, 48, 64, 128, 256})
+    for (const int size : {OMBRASTRO_ICON_SIZES})
         QTest::newRow(qPrintable(QStringLiteral("%1 px").arg(size))) << size;
 }
 
@@ -389,5 +426,5 @@ void TestArtwork::iconPngsHaveTheirSizes()
     QCOMPARE(qFromBigEndian<quint32>(png.constData() + 20), quint32(size));
 }
 
-QTEST_GUILESS_MAIN(TestArtwork)
+QTEST_MAIN(TestArtwork)
 #include "tst_artwork.moc"

@@ -75,6 +75,7 @@ private slots:
     void duplicatedRunsAre51And28And10();
     void loadIntoFillsTheWordList();
     void everyEntryCanBeWonWithTheLetterKeys();
+    void everyEntryPassesThePlayableWordCheck();
 };
 
 void TestBuiltinWords::tableHasItsSize()
@@ -248,6 +249,18 @@ void TestBuiltinWords::everyEntryCanBeWonWithTheLetterKeys()
         }
         QVERIFY2(game.IsWon(), qPrintable(word + QStringLiteral(" stays ") + game.maskedWord()));
         QCOMPARE(game.maskedWord(), word);
+    }
+}
+
+void TestBuiltinWords::everyEntryPassesThePlayableWordCheck()
+{
+    // The table goes through the same check as the word file and the
+    // companion's entry: no entry is too short, begins or ends with "-", or
+    // hides a character that no key gives.
+    for (const std::string_view entry : table) {
+        const QString word = toQString(entry);
+        QVERIFY2(Game::checkPlayable(word) == Game::WordProblem::None, qPrintable(word));
+        QVERIFY2(!word.startsWith(QLatin1Char('-')) && !word.endsWith(QLatin1Char('-')), qPrintable(word));
     }
 }
 

@@ -16,6 +16,8 @@ private slots:
     void shortWordsAreRefused();
     void revealLetter_data();
     void revealLetter();
+    void checkPlayableRefusesWhatTheKeysCannotWin_data();
+    void checkPlayableRefusesWhatTheKeysCannotWin();
     void longWordsRevealAtTheirOwnPosition();
     void codePointsCountAsOneCharacter();
     void twoLetterWordIsWonFromTheStart();
@@ -130,10 +132,51 @@ void TestGame::revealLetter()
     QCOMPARE(game.IsWon(), !mask.contains(QLatin1Char('-')));
 }
 
+void TestGame::checkPlayableRefusesWhatTheKeysCannotWin_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<Game::WordProblem>("problem");
+
+    using Problem = Game::WordProblem;
+    QTest::newRow("plain word") << "CASA" << Problem::None;
+    QTest::newRow("two letters") << "AB" << Problem::None;
+    QTest::newRow("accented first and last may be shown") << QString::fromUtf8("ÈRA") << Problem::None;
+    QTest::newRow("empty") << QString() << Problem::TooShort;
+    QTest::newRow("one letter") << "A" << Problem::TooShort;
+    QTest::newRow("a lone dash") << "-" << Problem::TooShort;
+    QTest::newRow("dash first") << "-CASA" << Problem::DashAtEnd;
+    QTest::newRow("dash last") << "CASA-" << Problem::DashAtEnd;
+    QTest::newRow("dash last of two") << "A-" << Problem::DashAtEnd;
+    QTest::newRow("two dashes") << "--" << Problem::DashAtEnd;
+    QTest::newRow("dashes at both ends") << "-CASA-" << Problem::DashAtEnd;
+    QTest::newRow("dash at an end and a blank inside") << "-CA SA" << Problem::DashAtEnd;
+    QTest::newRow("dash inside") << "CA-SA" << Problem::UnguessableCharacter;
+    QTest::newRow("blank inside") << "CA SA" << Problem::UnguessableCharacter;
+    QTest::newRow("small letter inside") << "CaSA" << Problem::UnguessableCharacter;
+}
+
+void TestGame::checkPlayableRefusesWhatTheKeysCannotWin()
+{
+    QFETCH(QString, word);
+    QFETCH(Game::WordProblem, problem);
+
+    QCOMPARE(Game::checkPlayable(word), problem);
+    // The check and the game agree: a word it accepts is won by pressing
+    // every key, a word it refuses is never won.
+    Game game;
+    if (game.StartGame(word) != Game::StartResult::Started) {
+        QCOMPARE(problem, Game::WordProblem::TooShort);
+        return;
+    }
+    for (char16_t key = u'A'; key <= u'Z'; ++key)
+        game.RevealLetter(QString(QChar(key)));
+    QCOMPARE(game.IsWon(), problem == Game::WordProblem::None);
+}
+
 void TestGame::longWordsRevealAtTheirOwnPosition()
 {
-    // 33 inner letters: the old 28-dash limit would have shortened the mask
-    // and put late letters in the wrong place.
+    // 33 inner letters, more than the 28 dashes of the template: each still
+    // gets its own place in the mask, and late letters land where they stand.
     const QString word = QStringLiteral("X") + QString(32, QLatin1Char('A')) + QStringLiteral("BX");
     Game game;
     QCOMPARE(game.StartGame(word), Game::StartResult::Started);

@@ -355,6 +355,9 @@ void TestNavigation::companionEntries_data()
     QTest::newRow("apostrophe inside") << "l'ora" << "";
     QTest::newRow("digit inside") << "c4ne" << "";
     QTest::newRow("accented letter inside") << QString::fromUtf8("naïve") << "";
+    QTest::newRow("dash first") << "-casa" << "";
+    QTest::newRow("dash last") << "casa-" << "";
+    QTest::newRow("two dashes") << "--" << "";
 }
 
 void TestNavigation::companionEntries()

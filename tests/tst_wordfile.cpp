@@ -17,12 +17,26 @@ namespace {
 
 using Status = WordFileResult::Status;
 
-// "line|short|text" or "line|inner|text": one skipped item, easy to compare.
+const char *reasonName(SkippedItem::Reason reason)
+{
+    switch (reason) {
+    case SkippedItem::Reason::TooShort:
+        return "short";
+    case SkippedItem::Reason::DashAtEnd:
+        return "dash";
+    case SkippedItem::Reason::UnguessableCharacter:
+        return "inner";
+    }
+    return "?";
+}
+
+// "line|short|text", "line|dash|text" or "line|inner|text": one skipped
+// item, easy to compare.
 QStringList describe(const QList<SkippedItem> &skipped)
 {
     QStringList lines;
     for (const SkippedItem &item : skipped) {
-        const char *reason = item.reason == SkippedItem::Reason::TooShort ? "short" : "inner";
+        const char *reason = reasonName(item.reason);
         lines.append(QStringLiteral("%1|%2|%3").arg(item.line).arg(QLatin1String(reason), item.text));
     }
     return lines;
@@ -127,6 +141,11 @@ void TestWordFile::parseSplitsItemsAndSortsThem_data()
         << QByteArray("TRIANG0LO\r\nFERRO DA STIRO\r\nCANE\r\nL'ACQUA\r\ncaffèlatte")
         << QStringList{"CANE"}
         << QStringList{"1|inner|TRIANG0LO", "2|inner|FERRO DA STIRO", "4|inner|L'ACQUA", "5|inner|CAFFÈLATTE"};
+    QTest::newRow("dash as first or last character, or both")
+        << QByteArray("-CASA\r\nCANE\r\ncasa-\r\n--\r\n - \r\nGATTO,-TOPO-\r\nTOPO")
+        << three << QStringList{"1|dash|-CASA", "3|dash|CASA-", "4|dash|--", "5|short|-", "6|dash|-TOPO-"};
+    QTest::newRow("inner dash is an unguessable character")
+        << QByteArray("CA-NE\r\nCANE") << QStringList{"CANE"} << QStringList{"1|inner|CA-NE"};
     QTest::newRow("inner emoji") << QByteArray("CA\xF0\x9F\x98\x80NE") << QStringList() << QStringList{"1|inner|CA\U0001F600NE"};
     QTest::newRow("first and last characters may be any") << QByteArray("ÈRA\r\nCITTÀ\r\n1X")
         << QStringList{"ÈRA", "CITTÀ", "1X"} << QStringList();

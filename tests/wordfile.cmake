@@ -18,3 +18,12 @@ add_test(NAME wordfile_fuzz
         -DFUZZ_SECONDS=20
         -P ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/run.cmake)
 set_tests_properties(wordfile_fuzz PROPERTIES TIMEOUT 280)
+
+# The word-file messages as texts, and their box on the smallest screen the
+# game is played on: the offscreen platform set up as one 1024 x 768 screen.
+ombrastro_add_test(tst_wordfilemessages LIBS ombrastro_app)
+set(small_screen_env ${OMBRASTRO_TEST_ENV})
+list(FILTER small_screen_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
+list(APPEND small_screen_env
+    "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/data/screen-1024x768.json")
+set_tests_properties(tst_wordfilemessages PROPERTIES ENVIRONMENT "${small_screen_env}")

@@ -5,35 +5,42 @@
 #include <QHash>
 #include <QIcon>
 #include <QImage>
+#include <QList>
 #include <QTimer>
-
-#include <utility>
 
 namespace {
 
-using CacheKey = std::pair<int, std::pair<int, int>>;
+// One entry per stage, size and pixel ratio: the three windows share the
+// 153 x 153 square, so reopening a window never decodes or scales again.
+struct CacheKey
+{
+    int stage = 0;
+    QSize size;
+    qreal devicePixelRatio = 1.0;
 
-// One entry per (stage, size): the three windows share the 153 x 153 size,
-// so reopening a window never decodes or scales again.
+    friend bool operator==(const CacheKey &, const CacheKey &) = default;
+    friend size_t qHash(const CacheKey &key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.stage, key.size.width(), key.size.height(), key.devicePixelRatio);
+    }
+};
+
 QHash<CacheKey, QPixmap> &cache()
 {
     static QHash<CacheKey, QPixmap> pictures;
     return pictures;
 }
 
-CacheKey keyOf(int stage, QSize size)
-{
-    return std::make_pair(stage, std::make_pair(size.width(), size.height()));
-}
-
-void prepareFrom(int stage, QSize size)
+void prepareFrom(int stage, QSize size, qreal devicePixelRatio)
 {
     for (; stage <= GallowsStages::kStageCount; ++stage) {
-        if (!cache().contains(keyOf(stage, size))) {
-            GallowsPictures::scaled(stage, size);
+        if (!cache().contains(CacheKey{stage, size, devicePixelRatio})) {
+            GallowsPictures::scaled(stage, size, devicePixelRatio);
             // One picture per turn of the event loop, so that clicks and
             // painting never wait for more than one.
-            QTimer::singleShot(0, [stage, size] { prepareFrom(stage + 1, size); });
+            QTimer::singleShot(0, [stage, size, devicePixelRatio] {
+                prepareFrom(stage + 1, size, devicePixelRatio);
+            });
             return;
         }
     }
@@ -41,26 +48,34 @@ void prepareFrom(int stage, QSize size)
 
 } // namespace
 
-void GallowsPictures::prepareInBackground(QSize size)
+void GallowsPictures::prepareInBackground(QSize size, qreal devicePixelRatio)
 {
-    static bool started = false;
-    if (started)
+    // Once per size and ratio: a window opened on a screen of another
+    // density gets its own set.
+    static QList<CacheKey> started;
+    const CacheKey key{0, size, devicePixelRatio};
+    if (started.contains(key))
         return;
-    started = true;
+    started.append(key);
     constexpr auto kAfterFirstFrame = std::chrono::milliseconds(150);
-    QTimer::singleShot(kAfterFirstFrame, [size] { prepareFrom(1, size); });
+    QTimer::singleShot(kAfterFirstFrame, [size, devicePixelRatio] { prepareFrom(1, size, devicePixelRatio); });
 }
 
-QPixmap GallowsPictures::scaled(int stage, QSize size)
+QPixmap GallowsPictures::scaled(int stage, QSize size, qreal devicePixelRatio)
 {
-    const CacheKey key = keyOf(stage, size);
+    const CacheKey key{stage, size, devicePixelRatio};
     if (const auto found = cache().constFind(key); found != cache().constEnd())
         return found.value();
 
     const QImage image(QStringLiteral(":/gallows%1.gif").arg(stage));
-    // Smooth scaling keeps the thin outlines of the drawing when it is shrunk.
+    // Straight from the 640 x 480 original to the device pixels of the
+    // square: scaling to the logical size first and letting the painter
+    // enlarge that would blur the drawing at 200 %. Smooth scaling keeps the
+    // thin outlines when the drawing is shrunk.
+    const QSize devicePixels = (QSizeF(size) * devicePixelRatio).toSize();
     QPixmap pixmap = QPixmap::fromImage(
-        image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        image.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     cache().insert(key, pixmap);
     return pixmap;
 }

@@ -114,7 +114,7 @@ void GameWindow::createControls(const GameWindowDesign &design)
         // Only the first picture is needed at once; the others are decoded
         // when first shown, which keeps opening the window quick.
         if (stage == 1)
-            image->setPixmap(GallowsPictures::scaled(stage, design.images.size()));
+            image->setPixmap(GallowsPictures::scaled(stage, design.images.size(), devicePixelRatioF()));
         image->setVisible(stage == 1);
         images_[static_cast<std::size_t>(stage - 1)] = image;
     }
@@ -336,7 +336,7 @@ void GameWindow::ShowNextStage()
 void GameWindow::loadPicture(QLabel *image, int stage)
 {
     if (image->pixmap().isNull())
-        image->setPixmap(GallowsPictures::scaled(stage, image->size()));
+        image->setPixmap(GallowsPictures::scaled(stage, image->size(), devicePixelRatioF()));
 }
 
 void GameWindow::showStage(int stage)
@@ -372,7 +372,7 @@ void GameWindow::Command28_Click()
 void GameWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    GallowsPictures::prepareInBackground(images_.front()->size());
+    GallowsPictures::prepareInBackground(images_.front()->size(), devicePixelRatioF());
 }
 
 void GameWindow::closeEvent(QCloseEvent *event)

@@ -65,6 +65,10 @@ void Inser::Command1_Click()
     case Game::WordProblem::TooShort:
         problemLabel_->setText(QStringLiteral("Scrivi una parola di almeno due lettere."));
         break;
+    case Game::WordProblem::DashAtEnd:
+        problemLabel_->setText(
+            QStringLiteral("La parola non può cominciare o finire con un trattino \"-\"."));
+        break;
     case Game::WordProblem::UnguessableCharacter:
         problemLabel_->setText(QStringLiteral(
             "Tra la prima e l'ultima lettera usa solo le lettere dalla A alla Z: "

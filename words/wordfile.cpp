@@ -57,6 +57,8 @@ std::optional<SkippedItem::Reason> unusableReason(const QString &item)
         return std::nullopt;
     case Game::WordProblem::TooShort:
         return SkippedItem::Reason::TooShort;
+    case Game::WordProblem::DashAtEnd:
+        return SkippedItem::Reason::DashAtEnd;
     case Game::WordProblem::UnguessableCharacter:
         return SkippedItem::Reason::UnguessableCharacter;
     }

@@ -11,8 +11,9 @@ class WordList;
 struct SkippedItem
 {
     enum class Reason {
-        TooShort,            ///< a single character: nothing to guess
-        UnguessableCharacter ///< an inner character that no letter key gives
+        TooShort,             ///< a single character: nothing to guess
+        DashAtEnd,            ///< begins or ends with "-", which stays in the mask for ever
+        UnguessableCharacter, ///< an inner character that no letter key gives
     };
     int line = 0;   ///< 1-based line number in the file
     QString text;   ///< the item as read (after trimming and upper-casing)
@@ -60,8 +61,9 @@ inline constexpr qint64 kMaxFileBytes = 1024 * 1024;
 ///
 /// Every item is trimmed of white space (blanks, tabs) at both ends and put
 /// in capitals. Empty items are dropped without a report. An item of one
-/// character, or with a character other than A to Z between its first and
-/// last, is listed in \c skipped with the line it stands on. Usable items
+/// character, one that begins or ends with "-", or one with a character other
+/// than A to Z between its first and last, is listed in \c skipped with the
+/// line it stands on. Usable items
 /// after the first WordList::kCapacity are only counted.
 WordFileResult parse(const QByteArray &bytes);
 

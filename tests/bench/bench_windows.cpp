@@ -13,6 +13,12 @@
 //       each lock ends
 //   bench_windows session
 //       peak resident memory after a scripted session over every window
+//   bench_windows message [REPEATS]
+//       time from the start window's second button to the first frame of the
+//       word-file message, for a 900 KB Parole.txt of one line "A BA BA ..."
+//       that holds no usable word: the file is found, read and parsed, and
+//       the message composed and painted; first in this process, then the
+//       median of the repeats
 //   bench_windows bare
 //       shows an empty window and waits: the yardstick for the start-up time
 //
@@ -29,6 +35,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -250,6 +257,69 @@ int benchSession()
     return 0;
 }
 
+// Notes when the word-file message has been painted, whichever box it is.
+class MessageWatcher final : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("wordFileMessage"))
+            painted = true;
+        return false;
+    }
+};
+
+int benchMessage(int repeats)
+{
+    QTemporaryDir folder;
+    QByteArray line("A");
+    while (line.size() < 900 * 1024)
+        line.append(" BA");
+    QFile file(folder.filePath(QLatin1String(WordFile::kFileName)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size())
+        qFatal("cannot write the word file");
+    file.close();
+
+    PaintWatcher startWindow;
+    MessageWatcher message;
+    qApp->installEventFilter(&startWindow);
+    qApp->installEventFilter(&message);
+    Navigator navigator({folder.path()});
+    navigator.start();
+    waitForFirstFrame(startWindow, navigator.openWindow());
+    settle(30);
+
+    std::vector<double> again;
+    for (int i = 0; i <= repeats; ++i) {
+        auto *button = navigator.openWindow()->findChild<QPushButton *>(QStringLiteral("Command2"));
+        message.painted = false;
+        QElapsedTimer timer;
+        timer.start();
+        button->click();
+        while (!message.painted && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (!message.painted) {
+            std::fprintf(stderr, "the word-file message was never painted\n");
+            return 1;
+        }
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (i == 0)
+            std::printf("first %.2f\n", ms);
+        else
+            again.push_back(ms);
+        auto *box = navigator.openWindow()->findChild<QMessageBox *>(QStringLiteral("wordFileMessage"));
+        if (!box)
+            qFatal("the word-file message is not over the start window");
+        box->accept();
+        settle(30);
+    }
+    std::printf("again %.2f\n", median(again));
+    return 0;
+}
+
 int bare()
 {
     QWidget window;
@@ -272,8 +342,10 @@ int main(int argc, char *argv[])
         return benchLock(args.value(2, QStringLiteral("5")).toInt());
     if (mode == QLatin1String("session"))
         return benchSession();
+    if (mode == QLatin1String("message"))
+        return benchMessage(args.value(2, QStringLiteral("9")).toInt());
     if (mode == QLatin1String("bare"))
         return bare();
-    std::fprintf(stderr, "usage: bench_windows open FORM [N] | lock [N] | session | bare\n");
+    std::fprintf(stderr, "usage: bench_windows open FORM [N] | lock [N] | message [N] | session | bare\n");
     return 2;
 }

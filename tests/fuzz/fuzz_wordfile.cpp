@@ -20,6 +20,8 @@ bool isPlayable(const QString &word)
     const QList<uint> chars = word.toUcs4();
     if (chars.size() < 2)
         return false;
+    if (chars.front() == '-' || chars.back() == '-')
+        return false;
     for (qsizetype i = 1; i + 1 < chars.size(); ++i) {
         if (chars[i] < 'A' || chars[i] > 'Z')
             return false;
