@@ -17,6 +17,8 @@ void showMessage(QWidget *window, QMessageBox::Icon icon, const QString &text)
 {
     auto *box = new QMessageBox(icon, window->windowTitle(), text, QMessageBox::Ok, window);
     box->setObjectName(QStringLiteral("wordFileMessage"));
+    // The text quotes the file: show it as it stands, never as markup.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();

@@ -169,6 +169,7 @@ private slots:
     void form2WorksUnderItsMessage();
     void unusableWordFileIsReported();
     void skippedItemsAreListedBeforeTheFirstGame();
+    void fileTextIsShownAsItStands();
     void editedWordFileIsReadAgain();
 
 private:
@@ -579,6 +580,20 @@ void TestNavigation::skippedItemsAreListedBeforeTheFirstGame()
     box->accept();
     auto *form2 = static_cast<GameWindow *>(window("Form2"));
     QCOMPARE(form2->wordList().wordCount(), 2);
+}
+
+void TestNavigation::fileTextIsShownAsItStands()
+{
+    // A line that looks like markup is quoted as it stands, never rendered:
+    // the file must not be able to change how the message looks.
+    writeWordFile("CANE\r\n<img src=x>A<br><b>B</b>\r\n");
+    click("Inizio", "Command2");
+    QMessageBox *box = messageBox();
+    QVERIFY(box);
+    QVERIFY(box->text().contains(QStringLiteral("<IMG SRC=X>")));
+    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
 }
 
 void TestNavigation::editedWordFileIsReadAgain()
