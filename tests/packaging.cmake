@@ -80,7 +80,8 @@ endforeach()
 # The desktop entry starts the installed program under its icon's name.
 set(desktop "${share}/applications/ombrastro.desktop")
 file(STRINGS "${desktop}" entry)
-foreach(line "Exec=ombrastro" "Icon=ombrastro" "Type=Application")
+foreach(line "Exec=ombrastro" "Icon=ombrastro" "Type=Application" "Actions=scrivi-parole;"
+        "[Desktop Action scrivi-parole]" "Exec=ombrastro --modifica-parole")
     if(NOT line IN_LIST entry)
         message(FATAL_ERROR "the desktop entry has no ${line}")
     endif()
