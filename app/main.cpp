@@ -1,16 +1,68 @@
+#include "commandline.h"
 #include "gallowspictures.h"
 #include "navigator.h"
+#include "ownwordfile.h"
 #include "wordfile.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // The name gives the player's folder, ~/.local/share/ombrastro; there
+    // is no organisation name to put in front of it.
+    QCoreApplication::setApplicationName(QStringLiteral("ombrastro"));
+    QCoreApplication::setApplicationVersion(CommandLine::version());
+
+    // Read before QApplication, which needs a display: the help and the
+    // version need none.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine = CommandLine::parse(arguments);
+    switch (commandLine.action()) {
+    case CommandLine::Action::Help:
+        print(stdout, CommandLine::helpText());
+        return 0;
+    case CommandLine::Action::Version:
+        print(stdout, CommandLine::versionText());
+        return 0;
+    case CommandLine::Action::Error:
+        print(stderr, QStringLiteral("ombrastro: %1\n\n").arg(commandLine.error()));
+        print(stderr, CommandLine::helpText());
+        return 2;
+    case CommandLine::Action::Play:
+    case CommandLine::Action::EditOwnWords:
+        break;
+    }
+
     QApplication app(argc, argv);
+    // Desktops, Wayland ones too, match the windows to the desktop entry by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ombrastro"));
     QApplication::setWindowIcon(GallowsPictures::programIcon());
+
+    if (commandLine.action() == CommandLine::Action::EditOwnWords) {
+        const OwnWordFile::Outcome outcome = OwnWordFile::forThisUser().createAndOpen();
+        if (outcome.status == OwnWordFile::Status::Opened)
+            return 0;
+        print(stderr, OwnWordFile::failureMessage(outcome) + QLatin1Char('\n'));
+        return 1;
+    }
 
     // The program ends when the player closes the one open window.
     Navigator navigator(WordFile::defaultFolders());
+    if (!commandLine.wordFile().isEmpty())
+        navigator.setWordFile(commandLine.wordFile());
     navigator.start();
     return QApplication::exec();
 }

@@ -7,21 +7,28 @@
 #include "wordfilemessages.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
-// Shows a message over \a window that leaves the window usable: its keys,
-// "Menu" and its close box act while the message is up, and closing the
-// window takes the message with it.
-void showMessage(QWidget *window, QMessageBox::Icon icon, const QString &text)
+// A message over \a window that leaves the window usable: its keys, "Menu"
+// and its close box act while the message is up, and closing the window
+// takes the message with it.
+QMessageBox *createMessage(QWidget *window, QMessageBox::Icon icon, const QString &title,
+                           const QString &text)
 {
-    auto *box = new QMessageBox(icon, window->windowTitle(), text, QMessageBox::Ok, window);
+    auto *box = new QMessageBox(icon, title, text, QMessageBox::Ok, window);
     box->setObjectName(QStringLiteral("wordFileMessage"));
     // The text quotes the file: show it as it stands, never as markup.
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
-    box->show();
+    return box;
+}
+
+void showMessage(QWidget *window, QMessageBox::Icon icon, const QString &text)
+{
+    createMessage(window, icon, window->windowTitle(), text)->show();
 }
 
 } // namespace
@@ -29,6 +36,7 @@ void showMessage(QWidget *window, QMessageBox::Icon icon, const QString &text)
 Navigator::Navigator(QStringList wordFileFolders, QObject *parent)
     : QObject(parent)
     , wordFileFolders_(std::move(wordFileFolders))
+    , ownWordFile_(OwnWordFile::forThisUser())
 {
 }
 
@@ -37,6 +45,16 @@ Navigator::~Navigator()
     // A window still open when the navigation goes (the tests end that way)
     // goes with it.
     delete open_.data();
+}
+
+void Navigator::setWordFile(const QString &path)
+{
+    wordFile_ = path;
+}
+
+void Navigator::setOwnWordFile(const OwnWordFile &ownWordFile)
+{
+    ownWordFile_ = ownWordFile;
 }
 
 void Navigator::start()
@@ -88,7 +106,8 @@ void Navigator::openForm1()
 
 void Navigator::openForm2()
 {
-    const WordFileResult wordFile = WordFile::findAndLoad(wordFileFolders_);
+    const WordFileResult wordFile =
+        wordFile_.isEmpty() ? WordFile::findAndLoad(wordFileFolders_) : WordFile::load(wordFile_);
     if (wordFile.status != WordFileResult::Status::Ok) {
         // No game can be played from the file: back to the start window, which
         // says what went wrong and where the file was looked for.
@@ -101,6 +120,32 @@ void Navigator::openForm2()
     open(form2);
     if (const QString warning = WordFileMessages::warning(wordFile); !warning.isEmpty())
         showMessage(form2, QMessageBox::Information, warning);
+    // The search fell through to the installed example: the player has no
+    // file of their own yet. A file named on the command line was chosen.
+    if (wordFile_.isEmpty() && ownWordFile_.isExample(wordFile.path))
+        showExampleMessage(form2);
+}
+
+void Navigator::showExampleMessage(QWidget *form2)
+{
+    QMessageBox *box = createMessage(form2, QMessageBox::Information,
+                                     QStringLiteral("Parole di esempio"),
+                                     ownWordFile_.exampleMessage());
+    box->setObjectName(QStringLiteral("exampleWordsMessage"));
+    QPushButton *write = box->addButton(OwnWordFile::writeButtonText(), QMessageBox::AcceptRole);
+    write->setObjectName(QStringLiteral("writeOwnWords"));
+    box->setDefaultButton(write);
+    box->setEscapeButton(QMessageBox::Ok);
+    connect(write, &QPushButton::clicked, this,
+            [this, form2 = QPointer<QWidget>(form2)] { writeOwnWords(form2); });
+    box->show();
+}
+
+void Navigator::writeOwnWords(QWidget *form2)
+{
+    const OwnWordFile::Outcome outcome = ownWordFile_.createAndOpen();
+    if (outcome.status != OwnWordFile::Status::Opened && form2)
+        showMessage(form2, QMessageBox::Warning, OwnWordFile::failureMessage(outcome));
 }
 
 void Navigator::openInser()

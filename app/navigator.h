@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ownwordfile.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -24,6 +26,13 @@ public:
     explicit Navigator(QStringList wordFileFolders, QObject *parent = nullptr);
     ~Navigator() override;
 
+    /// Plays the file at \a path in Form2 instead of searching the folders;
+    /// it is read anew at each opening, like a file found by the search.
+    void setWordFile(const QString &path);
+
+    /// The player's own file and the example; by default the current user's.
+    void setOwnWordFile(const OwnWordFile &ownWordFile);
+
     /// Program start: opens the start window and nothing else.
     void start();
 
@@ -42,7 +51,11 @@ private:
     void connectGameWindow(GameWindow *window);
     void open(QWidget *window);
     void closeOpenWindow();
+    void showExampleMessage(QWidget *form2);
+    void writeOwnWords(QWidget *form2);
 
     QStringList wordFileFolders_;
+    QString wordFile_;
+    OwnWordFile ownWordFile_;
     QPointer<QWidget> open_;
 };

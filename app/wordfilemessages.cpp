@@ -121,22 +121,31 @@ QString nativePath(const QString &path)
     return fromCodePoints(chars);
 }
 
-} // namespace
+QString folderList(const QStringList &folders)
+{
+    QStringList lines;
+    for (const QString &folder : folders)
+        lines << QStringLiteral("  ") + nativePath(folder);
+    return lines.join(QLatin1Char('\n'));
+}
 
-QString WordFileMessages::problem(const WordFileResult &result)
+// What is wrong with the file, without the folders searched.
+QString whatWentWrong(const WordFileResult &result)
 {
     switch (result.status) {
     case WordFileResult::Status::Ok:
         return {};
-    case WordFileResult::Status::NotFound: {
-        QStringList folders;
-        for (const QString &folder : result.searchedFolders)
-            folders << QStringLiteral("  ") + nativePath(folder);
+    case WordFileResult::Status::NotFound:
+        // A file named on the command line is not searched for.
+        if (result.searchedFolders.isEmpty()) {
+            return QStringLiteral("Non ho trovato il file \"%1\".\n\n"
+                                  "Controlla il nome del file che hai indicato.")
+                .arg(nativePath(result.path));
+        }
         return QStringLiteral("Non ho trovato il file \"parole.txt\".\n\n"
-                              "L'ho cercato in queste cartelle:\n%1\n\n"
+                              "L'ho cercato in queste cartelle, in quest'ordine:\n%1\n\n"
                               "Crea il file con Blocco Note, una parola per riga, in stampatello.")
-            .arg(folders.join(QLatin1Char('\n')));
-    }
+            .arg(folderList(result.searchedFolders));
     case WordFileResult::Status::Unreadable:
         return QStringLiteral("Non riesco a leggere il file \"%1\".\n\n"
                               "Controlla che sia un file di testo e che tu possa aprirlo.")
@@ -156,6 +165,22 @@ QString WordFileMessages::problem(const WordFileResult &result)
     }
     }
     return {};
+}
+
+} // namespace
+
+QString WordFileMessages::problem(const WordFileResult &result)
+{
+    QString text = whatWentWrong(result);
+    // A file found but unusable may not be the one the player meant: say
+    // where else the program looks, and that the first file found wins.
+    if (result.status != WordFileResult::Status::Ok
+        && result.status != WordFileResult::Status::NotFound && !result.searchedFolders.isEmpty()) {
+        text += QStringLiteral("\n\nIl file delle parole viene cercato in queste cartelle, "
+                               "in quest'ordine, e si usa il primo trovato:\n%1")
+                    .arg(folderList(result.searchedFolders));
+    }
+    return text;
 }
 
 QString WordFileMessages::warning(const WordFileResult &result)

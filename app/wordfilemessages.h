@@ -18,7 +18,8 @@ inline constexpr int kQuotedItemLength = 40;
 /// Characters of a path as quoted; its start and its file name stay.
 inline constexpr int kQuotedPathLength = 80;
 
-/// Why no game can be played from the file (any status but Ok).
+/// Why no game can be played from the file (any status but Ok), and the
+/// folders searched when the file was searched for.
 QString problem(const WordFileResult &result);
 
 /// The items left out of a readable file; empty when nothing was left out.

@@ -23,6 +23,15 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/vnc/check-vnc-play.sh
             ${PROJECT_SOURCE_DIR}/scripts/vnc-run $<TARGET_FILE:ombrastro>)
     set_tests_properties(vnc_play PROPERTIES ENVIRONMENT "${vnc_env}" TIMEOUT 60)
+
+    # The installed program, from the example words to the player's own, under
+    # an X server of its own.
+    set(ownwords_env ${OMBRASTRO_TEST_ENV})
+    list(FILTER ownwords_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
+    add_test(NAME e2e_ownwords
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ownwords.sh ${CMAKE_BINARY_DIR})
+    set_tests_properties(e2e_ownwords PROPERTIES
+        ENVIRONMENT "${ownwords_env}" TIMEOUT 180 RESOURCE_LOCK xserver)
     return()
 endif()
 
@@ -81,7 +90,8 @@ endforeach()
 # The desktop entry starts the installed program under its icon's name.
 set(desktop "${share}/applications/ombrastro.desktop")
 file(STRINGS "${desktop}" entry)
-foreach(line "Exec=ombrastro" "Icon=ombrastro" "Type=Application")
+foreach(line "Exec=ombrastro" "Icon=ombrastro" "Type=Application" "Actions=scrivi-parole;"
+        "[Desktop Action scrivi-parole]" "Exec=ombrastro --modifica-parole")
     if(NOT line IN_LIST entry)
         message(FATAL_ERROR "the desktop entry has no ${line}")
     endif()

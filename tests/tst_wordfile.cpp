@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +65,31 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Points the data home, and with it the player's folder, at \a path while it lives.
+class ScopedDataHome
+{
+public:
+    explicit ScopedDataHome(const QString &path)
+        : previous_(qgetenv("XDG_DATA_HOME"))
+        , wasSet_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(path));
+    }
+    ~ScopedDataHome()
+    {
+        if (wasSet_)
+            qputenv("XDG_DATA_HOME", previous_);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+    ScopedDataHome(const ScopedDataHome &) = delete;
+    ScopedDataHome &operator=(const ScopedDataHome &) = delete;
+
+private:
+    QByteArray previous_;
+    bool wasSet_;
+};
+
 } // namespace
 
 class TestWordFile final : public QObject
@@ -70,6 +97,8 @@ class TestWordFile final : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+
     void parseSplitsItemsAndSortsThem_data();
     void parseSplitsItemsAndSortsThem();
 
@@ -90,11 +119,19 @@ private slots:
 
     void findMatchesAnyLetterCaseInFolderOrder_data();
     void findMatchesAnyLetterCaseInFolderOrder();
-    void defaultFoldersStartWithCurrentThenProgramFolder();
+    void defaultFoldersAreCurrentPlayerProgramThenExample();
+    void searchOrderFirstFoundWins_data();
+    void searchOrderFirstFoundWins();
 
     void editedFileGivesNewWordsAtNextLoad();
     void fillWordListPutsWordKInSlotK();
 };
+
+void TestWordFile::initTestCase()
+{
+    // The player's folder is named after the program, as in the program.
+    QCoreApplication::setApplicationName(QStringLiteral("ombrastro"));
+}
 
 void TestWordFile::parseSplitsItemsAndSortsThem_data()
 {
@@ -436,27 +473,96 @@ void TestWordFile::findMatchesAnyLetterCaseInFolderOrder()
     QCOMPARE(found, expected.isEmpty() ? QString() : rootDir.filePath(expected));
 }
 
-void TestWordFile::defaultFoldersStartWithCurrentThenProgramFolder()
+void TestWordFile::defaultFoldersAreCurrentPlayerProgramThenExample()
 {
     const QString programFolder = QDir::cleanPath(QCoreApplication::applicationDirPath());
     const QString previous = QDir::currentPath();
     QTemporaryDir elsewhere;
     QVERIFY(elsewhere.isValid());
+    const ScopedDataHome dataHome(elsewhere.filePath("data"));
     QVERIFY(QDir::setCurrent(elsewhere.path()));
     QStringList folders = WordFile::defaultFolders();
     QVERIFY(QDir::setCurrent(previous));
 
-    QCOMPARE(folders.size(), 3);
+    QCOMPARE(folders.size(), 4);
     QCOMPARE(folders.at(0), QDir(elsewhere.path()).canonicalPath());
-    QCOMPARE(folders.at(1), programFolder);
-    QVERIFY(folders.at(2).endsWith(QStringLiteral("/ombrastro")));
+    QCOMPARE(folders.at(1), QDir(elsewhere.path()).canonicalPath() + "/data/ombrastro");
+    QCOMPARE(folders.at(2), programFolder);
+    QVERIFY(folders.at(3).endsWith(QStringLiteral("/ombrastro")));
+    QCOMPARE(folders.at(3), WordFile::exampleFolder());
 
     // Started from its own folder, the program searches that folder once.
     QVERIFY(QDir::setCurrent(programFolder));
     folders = WordFile::defaultFolders();
     QVERIFY(QDir::setCurrent(previous));
-    QCOMPARE(folders.size(), 2);
+    QCOMPARE(folders.size(), 3);
     QCOMPARE(folders.at(0), programFolder);
+    QCOMPARE(folders.at(1), QDir(elsewhere.path()).canonicalPath() + "/data/ombrastro");
+}
+
+void TestWordFile::searchOrderFirstFoundWins_data()
+{
+    // The folders that hold a word file, and the one whose file is read.
+    QTest::addColumn<QStringList>("withFile");
+    QTest::addColumn<QString>("expected"); // empty: none found
+
+    const QStringList all{"current", "player", "program", "example"};
+    for (const QString &folder : all)
+        QTest::addRow("%s folder alone", qPrintable(folder)) << QStringList{folder} << folder;
+    QTest::newRow("current before player") << QStringList{"current", "player"} << "current";
+    QTest::newRow("player before program") << QStringList{"player", "program"} << "player";
+    QTest::newRow("player before example") << QStringList{"player", "example"} << "player";
+    QTest::newRow("program before example") << QStringList{"program", "example"} << "program";
+    QTest::newRow("current before example") << QStringList{"example", "current"} << "current";
+    QTest::newRow("all four") << all << "current";
+    QTest::newRow("none") << QStringList() << QString();
+}
+
+void TestWordFile::searchOrderFirstFoundWins()
+{
+    QFETCH(QStringList, withFile);
+    QFETCH(QString, expected);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QDir rootDir(QDir(root.path()).canonicalPath());
+    const ScopedDataHome dataHome(rootDir.filePath("home"));
+    // The player's folder under the data home need not exist before the
+    // player writes a file there.
+    const QMap<QString, QString> folders{
+        {"current", rootDir.filePath("current")},
+        {"player", rootDir.filePath("home/ombrastro")},
+        {"program", rootDir.filePath("program")},
+        {"example", rootDir.filePath("example")},
+    };
+    // Each folder's file holds its own word, so the word tells which was read.
+    const QMap<QString, QByteArray> words{
+        {"current", "CORRENTE"}, {"player", "GIOCATORE"}, {"program", "PROGRAMMA"}, {"example", "ESEMPIO"}};
+    QVERIFY(rootDir.mkpath("current") && rootDir.mkpath("program") && rootDir.mkpath("example"));
+    for (const QString &folder : withFile) {
+        QVERIFY(QDir().mkpath(folders[folder]));
+        // Small letters in the player's folder: any letter case is found there too.
+        const QString name = folder == QLatin1String("player") ? "parole.txt" : "Parole.txt";
+        QVERIFY(writeFile(QDir(folders[folder]).filePath(name), words[folder] + "\r\n"));
+    }
+
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folders["current"]));
+    const QStringList searched = WordFile::searchFolders(folders["program"], folders["example"]);
+    const WordFileResult result = WordFile::findAndLoad(searched);
+    QVERIFY(QDir::setCurrent(previous));
+
+    QCOMPARE(searched, (QStringList{folders["current"], folders["player"], folders["program"],
+                                    folders["example"]}));
+    QCOMPARE(result.searchedFolders, searched);
+    if (expected.isEmpty()) {
+        QCOMPARE(result.status, Status::NotFound);
+        QVERIFY(result.words.isEmpty());
+        return;
+    }
+    QCOMPARE(result.status, Status::Ok);
+    QCOMPARE(QFileInfo(result.path).absolutePath(), folders[expected]);
+    QCOMPARE(result.words, QStringList{QString::fromLatin1(words[expected])});
 }
 
 void TestWordFile::editedFileGivesNewWordsAtNextLoad()

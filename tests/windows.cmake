@@ -1,3 +1,11 @@
 # Widget tests of the windows, on the offscreen platform.
 ombrastro_add_test(tst_gamewindow LIBS ombrastro_ui)
 ombrastro_add_test(tst_navigation LIBS ombrastro_app)
+# The player's own word file and the file named on the command line.
+ombrastro_add_test(tst_ownwords LIBS ombrastro_app)
+# The command line, on the built program run without a display.
+ombrastro_add_test(tst_commandline LIBS ombrastro_app)
+add_dependencies(tst_commandline ombrastro)
+target_compile_definitions(tst_commandline PRIVATE
+    OMBRASTRO_PROGRAM="$<TARGET_FILE:ombrastro>"
+    EXPECTED_VERSION="${PROJECT_VERSION}")

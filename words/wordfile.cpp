@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -162,12 +163,28 @@ QString WordFile::find(const QStringList &folders)
     return {};
 }
 
-QStringList WordFile::defaultFolders()
+QString WordFile::playerFolder()
 {
-    QStringList folders{QDir::currentPath()};
-    if (QCoreApplication::instance())
-        folders.append(QCoreApplication::applicationDirPath());
-    folders.append(QStringLiteral(OMBRASTRO_DATA_DIR));
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString WordFile::exampleFolder()
+{
+#ifdef OMBRASTRO_DATA_DIR_FROM_PROGRAM
+    if (QCoreApplication::instance()) {
+        return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                   .filePath(QStringLiteral(OMBRASTRO_DATA_DIR_FROM_PROGRAM)));
+    }
+#endif
+    return QDir::cleanPath(QStringLiteral(OMBRASTRO_DATA_DIR));
+}
+
+QStringList WordFile::searchFolders(const QString &programFolder, const QString &exampleFolder)
+{
+    QStringList folders{QDir::currentPath(), playerFolder()};
+    if (!programFolder.isEmpty())
+        folders.append(programFolder);
+    folders.append(exampleFolder);
 
     QStringList unique;
     for (const QString &folder : std::as_const(folders)) {
@@ -176,6 +193,13 @@ QStringList WordFile::defaultFolders()
             unique.append(clean);
     }
     return unique;
+}
+
+QStringList WordFile::defaultFolders()
+{
+    const QString programFolder =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    return searchFolders(programFolder, exampleFolder());
 }
 
 WordFileResult WordFile::load(const QString &path)

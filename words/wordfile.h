@@ -73,8 +73,22 @@ WordFileResult parse(const QByteArray &bytes);
 /// the first spelling in code-point order.
 QString find(const QStringList &folders);
 
-/// The folders searched, in order: the current directory, the program's own
-/// folder, then the installed data folder that holds the example file.
+/// The player's own folder for the program, where their word file belongs:
+/// the application's data location (~/.local/share/ombrastro on Linux).
+/// Follows the application name, so main() sets that first.
+QString playerFolder();
+
+/// The installed data folder that holds the example file. It is found from
+/// the program's own folder, so that an installed tree moved as a whole
+/// still finds its example.
+QString exampleFolder();
+
+/// The folders searched, in order and each once: the current directory, the
+/// player's own folder, \a programFolder (skipped when empty), then
+/// \a exampleFolder.
+QStringList searchFolders(const QString &programFolder, const QString &exampleFolder);
+
+/// searchFolders() with the program's own folder and exampleFolder().
 QStringList defaultFolders();
 
 /// Reads and parses the file at \a path; only ever reads it. A file over

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+/// The player's own word file: where it belongs, and how it is started from
+/// the example and handed to the desktop's text editor. This is the only
+/// file the program ever writes, only when the player asks, and never over
+/// a file that is there already.
+class OwnWordFile final
+{
+public:
+    /// What became of a request to write one's own words.
+    enum class Status {
+        Opened,          ///< the file is there and the editor was asked to open it
+        EditorNotOpened, ///< the file is there, but no editor could be started
+        ExampleMissing,  ///< no file yet, and no example to start it from
+        NotCreated,      ///< no file yet, and it could not be written
+    };
+    struct Outcome
+    {
+        Status status = Status::NotCreated;
+        QString path; ///< the player's file
+    };
+
+    /// \a playerFolder is where the player's file belongs; \a exampleFolder
+    /// holds the installed example.
+    OwnWordFile(QString playerFolder, QString exampleFolder);
+
+    /// The folders of the user running the program and of its installed example.
+    static OwnWordFile forThisUser();
+
+    /// The player's file: one already in the player's folder, in any letter
+    /// case, otherwise Parole.txt there.
+    QString path() const;
+
+    /// Whether \a wordFilePath is the installed example.
+    bool isExample(const QString &wordFilePath) const;
+
+    /// Creates the player's folder and, unless it holds a word file already,
+    /// a copy of the example there; then asks the desktop to open the file
+    /// in its text editor.
+    Outcome createAndOpen() const;
+
+    /// The caption of the button that calls createAndOpen().
+    static QString writeButtonText();
+    /// The message shown over the example words, naming the player's file.
+    QString exampleMessage() const;
+    /// What the player is told when \a outcome is not Opened.
+    static QString failureMessage(const Outcome &outcome);
+
+private:
+    QString playerFolder_;
+    QString exampleFolder_;
+};
