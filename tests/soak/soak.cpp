@@ -19,7 +19,8 @@
 // - "Ancora" shows only with the win or the loss message, and appears no
 //   sooner than that message's two-unit lock has passed.
 //
-// Usage: soak [SECONDS] [SEED]    (the seed is printed, to replay a run)
+// Usage: scripts/with-xserver -- soak [SECONDS] [SEED]
+// (the seed is printed, to replay a run)
 #include "gallowsstages.h"
 #include "game.h"
 #include "gamewindow.h"
@@ -27,7 +28,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEvent>
 #include <QHash>
 #include <QLineEdit>
@@ -44,16 +44,10 @@
 #include <algorithm>
 #include <bitset>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
-
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -126,76 +120,11 @@ QString maskProblem(const QString &secret, const QString &mask, const PressedKey
     return {};
 }
 
-bool xSocketInUse(int number)
-{
-    QFile sockets(QStringLiteral("/proc/net/unix"));
-    if (!sockets.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(number) + '\n';
-    const QByteArray all = sockets.readAll();
-    return all.contains(name) || all.endsWith(name.chopped(1));
-}
-
-/// A private Xvfb on a free display number; ends with this process. The
-/// number is chosen here, away from the low numbers that -displayfd hands
-/// out: two servers that pick the same number at once can both come up on
-/// it, and clients then reach the wrong one.
-class XServer
-{
-public:
-    XServer()
-    {
-        std::mt19937 random{std::random_device()()};
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            const int number = std::uniform_int_distribution<int>(100, 999)(random);
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) || xSocketInUse(number))
-                continue;
-            pid_ = fork();
-            if (pid_ == 0) {
-                prctl(PR_SET_PDEATHSIG, SIGTERM);
-                const std::string display = ':' + std::to_string(number);
-                const int null = open("/dev/null", O_WRONLY);
-                dup2(null, STDOUT_FILENO);
-                dup2(null, STDERR_FILENO);
-                execlp("Xvfb", "Xvfb", display.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0",
-                       "1024x768x24", static_cast<char *>(nullptr));
-                _exit(127);
-            }
-            QElapsedTimer clock;
-            clock.start();
-            while (waitpid(pid_, nullptr, WNOHANG) == 0 && clock.elapsed() < 10000) {
-                if (xSocketInUse(number)) {
-                    display_ = QStringLiteral(":%1").arg(number);
-                    return;
-                }
-                usleep(50000);
-            }
-            stop(); // taken meanwhile, or too slow: try another number
-        }
-        fail(QStringLiteral("Xvfb did not start (is it installed?)"));
-    }
-    ~XServer() { stop(); }
-    QString display() const { return display_; }
-
-private:
-    void stop()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-    pid_t pid_ = -1;
-    QString display_;
-};
-
 /// Asks the window manager's way for \a window to close: the WM_DELETE_WINDOW
 /// message that a close box sends.
-void pressCloseBox(QWidget *window, const QString &display)
+void pressCloseBox(QWidget *window)
 {
-    xcb_connection_t *connection = xcb_connect(display.toLatin1().constData(), nullptr);
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     const auto atom = [connection](const char *name) {
         auto *reply = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
@@ -223,9 +152,8 @@ void pressCloseBox(QWidget *window, const QString &display)
 class Soak final : public QObject
 {
 public:
-    Soak(Navigator &navigator, QString display, std::chrono::seconds length, quint32 seed)
+    Soak(Navigator &navigator, std::chrono::seconds length, quint32 seed)
         : navigator_(navigator)
-        , display_(std::move(display))
         , length_(length)
         , random_(seed)
     {
@@ -573,7 +501,7 @@ private:
         auto *game = qobject_cast<GameWindow *>(window);
         std::printf("closing %s%s with its close box after %d steps\n", qPrintable(window->objectName()),
                     game && game->isLocked() ? " during a key lock" : "", steps_);
-        pressCloseBox(window, display_);
+        pressCloseBox(window);
         QTimer::singleShot(15s, this, [this] {
             QStringList open;
             for (QWidget *widget : openWindows())
@@ -584,7 +512,6 @@ private:
     }
 
     Navigator &navigator_;
-    QString display_;
     std::chrono::seconds length_;
     std::mt19937 random_;
     QElapsedTimer clock_;
@@ -619,8 +546,9 @@ int main(int argc, char *argv[])
     std::printf("soak: seed %u, %lld s\n", seed, static_cast<long long>(length.count()));
     std::fflush(stdout);
 
-    XServer server;
-    qputenv("DISPLAY", server.display().toLatin1());
+    // Random clicks belong on a screen of our own, never on a desktop.
+    if (qEnvironmentVariableIsEmpty("OMBRASTRO_XSERVER_PID") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        fail(QStringLiteral("run the soak on a private X server: scripts/with-xserver -- soak ..."));
     qputenv("QT_QPA_PLATFORM", "xcb");
 
     int code = 0;
@@ -634,7 +562,7 @@ int main(int argc, char *argv[])
             ++ended;
             QCoreApplication::exit(0);
         });
-        Soak soak(navigator, server.display(), length, seed);
+        Soak soak(navigator, length, seed);
         navigator.start();
         soak.scheduleNext();
         code = QApplication::exec();
