@@ -2,7 +2,8 @@
 # pressed through the AT-SPI bus by Debian's Python bindings, as a screen
 # reader would. It runs the sanitizer build of the program too.
 add_test(NAME accessibility
-    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/accessibility/accessibility_test.py
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xserver --
+            /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/accessibility/accessibility_test.py
             $<TARGET_FILE:ombrastro>)
 set(accessibility_env ${OMBRASTRO_TEST_ENV})
 list(FILTER accessibility_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")

@@ -3,8 +3,8 @@
 qt_add_executable(soak ${CMAKE_CURRENT_SOURCE_DIR}/soak/soak.cpp)
 target_link_libraries(soak PRIVATE ombrastro_app Qt6::Test PkgConfig::XCB)
 target_compile_definitions(soak PRIVATE SOAK_WORD_FOLDER="${CMAKE_CURRENT_SOURCE_DIR}/soak")
-add_test(NAME soak COMMAND soak 35)
-# The program draws on the private X server it starts, not offscreen.
+add_test(NAME soak COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xserver -- $<TARGET_FILE:soak> 35)
+# The program draws on the X server started for it, not offscreen.
 set(soak_env ${OMBRASTRO_TEST_ENV})
 list(FILTER soak_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
 set_tests_properties(soak PROPERTIES ENVIRONMENT "${soak_env}" TIMEOUT 120)

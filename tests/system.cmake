@@ -1,6 +1,6 @@
-# The real program under a real X server, driven by xdotool.
-add_test(NAME e2e_play COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.sh $<TARGET_FILE:ombrastro>)
+# The real program on a private X server, driven by xdotool.
+add_test(NAME e2e_play
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xserver -- ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.sh $<TARGET_FILE:ombrastro>)
 set_tests_properties(e2e_play PROPERTIES
     ENVIRONMENT "${OMBRASTRO_TEST_ENV}"
-    TIMEOUT 120
-    RESOURCE_LOCK xserver)
+    TIMEOUT 120)

@@ -1,18 +1,17 @@
 #!/usr/bin/python3
 """Plays the start of a game through the real accessibility bus.
 
-Starts a private Xvfb, a D-Bus session bus and the AT-SPI bus, runs the
-program with Qt's AT-SPI bridge on, then, as a screen reader would, finds the
+Runs on the private X server that scripts/with-xserver started for it.
+Starts a D-Bus session bus and the AT-SPI bus, runs the program with Qt's
+AT-SPI bridge on, then, as a screen reader would, finds the
 start window's three buttons by name, presses the first one through the
 Action interface and reads the masked word of the game window through the
 Text interface. Everything started here is stopped at the end.
 
-Usage: accessibility_test.py PATH_TO_OMBRASTRO
+Usage: scripts/with-xserver -- accessibility_test.py PATH_TO_OMBRASTRO
 Exit codes: 0 passed, 1 failed, 77 skipped (a needed package is missing).
 """
 import os
-import random
-import socket
 import signal
 import subprocess
 import sys
@@ -40,46 +39,6 @@ def read_line(stream, what):
     if not line:
         raise Failure(f"{what} did not start")
     return line
-
-
-def x_socket_in_use(number):
-    with open("/proc/net/unix") as sockets:
-        return any(line.rstrip().endswith(f"/tmp/.X11-unix/X{number}") for line in sockets)
-
-
-def x_server_answers(number):
-    """True once the server accepts connections: a listed socket alone may
-    not be listening yet."""
-    probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    try:
-        probe.connect(f"/tmp/.X11-unix/X{number}")
-        return True
-    except OSError:
-        return False
-    finally:
-        probe.close()
-
-
-def start_xvfb(env):
-    """A private X server on a free display number of its own.
-
-    The number is chosen here, away from the low numbers that -displayfd
-    hands out: two servers that pick the same number at the same time can
-    both come up on it, and clients then reach the wrong one.
-    """
-    for _ in range(20):
-        number = random.randrange(100, 1000)
-        if os.path.exists(f"/tmp/.X{number}-lock") or x_socket_in_use(number):
-            continue
-        server = start_group(["Xvfb", f":{number}", "-noreset", "-nolisten", "tcp", "-screen", "0", "1024x768x24"],
-                             env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 10
-        while server.poll() is None and time.monotonic() < deadline:
-            if x_server_answers(number):
-                return server, f":{number}"
-            time.sleep(0.05)
-        stop_group(server)  # taken meanwhile, or too slow: try another number
-    raise Failure("Xvfb did not start")
 
 
 def start_group(args, env, **kwargs):
@@ -188,7 +147,10 @@ def main():
     except ImportError:
         print("SKIP: python3-pyatspi is not installed")
         return SKIP
-    for needed in ("Xvfb", "dbus-daemon", "dbus-send"):
+    if not os.environ.get("OMBRASTRO_XSERVER_PID") or not os.environ.get("DISPLAY"):
+        print("FAIL: no private X server; run it through scripts/with-xserver")
+        return 1
+    for needed in ("dbus-daemon", "dbus-send"):
         if subprocess.run(["which", needed], capture_output=True).returncode != 0:
             print(f"SKIP: {needed} is not installed")
             return SKIP
@@ -205,10 +167,6 @@ def main():
         env["XDG_RUNTIME_DIR"] = runtime
         env["QT_QPA_PLATFORM"] = "xcb"
         try:
-            xvfb, display = start_xvfb(env)
-            started.append(xvfb)
-            env["DISPLAY"] = display
-
             bus = start_group(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                               env, stdout=subprocess.PIPE, text=True)
             started.append(bus)

@@ -3,9 +3,10 @@
 // Watches the root window for SubstructureNotify, then forks and execs the
 // program and timestamps the MapNotify of a window whose _NET_WM_PID is the
 // child's. With no window manager running, the map of the client window
-// itself is what the server reports. Not a test: run it under Xvfb.
+// itself is what the server reports. Not a test: scripts/bench runs it on a
+// private X server.
 //
-// Usage: bench_startup REPETITIONS PROGRAM [ARGUMENT...]
+// Usage: scripts/with-xserver -- bench_startup REPETITIONS PROGRAM [ARGUMENT...]
 // Prints one line per run and, last, "median <ms>".
 #include <xcb/xcb.h>
 
@@ -133,6 +134,13 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int repetitions = std::max(1, std::atoi(argv[1]));
+    // The figures hold for a server without a window manager, and the
+    // programs started here belong on a screen of their own.
+    const char *server = std::getenv("OMBRASTRO_XSERVER_PID");
+    if (!server || !*server) {
+        std::fprintf(stderr, "run it on a private X server: scripts/with-xserver -- %s ...\n", argv[0]);
+        return 2;
+    }
 
     int screenNumber = 0;
     xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Drives the real program under Xvfb as a player would: clicks the buttons at
-# their places with xdotool, types the companion's word, looks at the pixels,
-# and ends the program with a window's close box.
-# Usage: run.sh PROGRAM [SCREENSHOT_DIR]
+# Drives the real program on a private X server as a player would: clicks the
+# buttons at their places with xdotool, types the companion's word, looks at
+# the pixels, and ends the program with a window's close box. Every wait is
+# for a state (a window mapped, a key gone or enabled again, a button shown),
+# polled with a deadline, so that a loaded machine only makes it slower.
+# Usage: scripts/with-xserver -- run.sh PROGRAM [SCREENSHOT_DIR]
 set -euo pipefail
 
 program=$(realpath "$1")
 shots=${2:+$(realpath "$2")}
 here=$(cd "$(dirname "$0")" && pwd)
+if [[ -z ${OMBRASTRO_XSERVER_PID:-} || -z ${DISPLAY:-} ]]; then
+    echo "FAIL: no private X server; run it through scripts/with-xserver" >&2
+    exit 1
+fi
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 work=$(mktemp -d)
-xvfb_pid=
 app_pid=
 
 cleanup() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -25,41 +30,30 @@ fail() {
     exit 1
 }
 
-# A display number nobody uses.
-for n in $(seq 70 99); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-        display=:$n
-        break
-    fi
-done
-Xvfb "$display" -noreset -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.1; done
-export DISPLAY=$display
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+# Runs a command until it succeeds, for at most $1 seconds.
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
 
-# The id of the visible window with exactly this title, waiting up to 10 s.
+title_pattern() { printf '^%s$' "$(printf '%s' "$1" | sed 's/[][()."\\^$*+?{}|]/\\&/g')"; }
+
+# The first visible window whose title matches the pattern, if any.
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; }
+no_visible_window() { ! visible_window "$1" >/dev/null; }
+
+# The id of the visible window with exactly this title, once it is mapped.
 window_id() {
     local pattern
-    pattern="^$(printf '%s' "$1" | sed 's/[][()."\\^$*+?{}|]/\\&/g')\$"
-    for _ in $(seq 100); do
-        local id
-        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
+    pattern=$(title_pattern "$1")
+    wait_until 20 visible_window "$pattern" >/dev/null && visible_window "$pattern"
 }
 
-gone() {
-    local pattern
-    pattern="^$(printf '%s' "$1" | sed 's/[][()."\\^$*+?{}|]/\\&/g')\$"
-    for _ in $(seq 50); do
-        [[ -z $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null || true) ]] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+gone() { wait_until 20 no_visible_window "$(title_pattern "$1")"; }
 
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
@@ -70,6 +64,43 @@ pixel() {
 }
 
 shot() { [[ -z $shots ]] || import -window "$1" "$shots/$2.png"; }
+
+same_pixel() { [[ $(pixel "$1" "$2" "$3") == "$(pixel "$1" "$4" "$5")" ]]; }
+other_pixel() { ! same_pixel "$@"; }
+
+# The letter keys of a game window: WINDOW ORIGIN_X ORIGIN_Y LETTER. A key
+# is 17 pixels square, 24 pixels from the next in its row of 13, rows 32
+# pixels apart.
+key_place() {
+    local index=$(($(printf '%d' "'$4") - 65))
+    echo $(($2 + 24 * (index % 13))) $(($3 + 32 * (index / 13)))
+}
+press_key() {
+    local x y
+    read -r x y < <(key_place "$@")
+    click "$1" $((x + 8)) $((y + 8))
+}
+# A pressed key is gone: its place has the window's background.
+key_gone() {
+    local x y
+    read -r x y < <(key_place "$@")
+    same_pixel "$1" $((x + 8)) $((y + 8)) $((x - 4)) $((y + 8))
+}
+# An enabled key draws its letter in black, a locked one in grey.
+key_enabled() {
+    local x y darkest
+    read -r x y < <(key_place "$@")
+    import -window "$1" "$work/key.png"
+    darkest=$(convert "$work/key.png" -crop "9x9+$((x + 4))+$((y + 4))" -colorspace gray -format '%[fx:minima]' info:)
+    awk -v d="$darkest" 'BEGIN { exit !(d < 0.2) }'
+}
+# One guess: the key goes, and once its lock is over the keys still shown
+# (here the key named last) are enabled again.
+guess() {
+    press_key "$1" "$2" "$3" "$4"
+    wait_until 20 key_gone "$1" "$2" "$3" "$4" || fail "key $4 did not vanish when pressed"
+    wait_until 20 key_enabled "$1" "$2" "$3" "$5" || fail "the keys were not enabled again after $4"
+}
 
 start_title="Gioco dell'Ombrastro (Impostazioni)"
 form1_title="Il Gioco dell' Ombrastro (Con parole del programma)"
@@ -94,20 +125,19 @@ form1=$(window_id "$form1_title") || fail "Form1 did not open"
 shot "$form1" form1
 background=$(pixel "$form1" 60 150)
 [[ $(pixel "$form1" 96 176) != "$background" ]] || fail "key A is not drawn at its place"
-click "$form1" 104 176
-sleep 0.3
-[[ $(pixel "$form1" 96 176) == "$background" ]] || fail "key A did not vanish when pressed"
+press_key "$form1" 96 168 A
+wait_until 20 key_gone "$form1" 96 168 A || fail "key A did not vanish when pressed"
 shot "$form1" form1-pressed
 click "$form1" 308 252
 start=$(window_id "$start_title") || fail "Menu during the lock did not open the start window"
 gone "$form1_title" || fail "Form1 stayed open after Menu"
 
-# Word file from the current folder.
+# Word file from the current folder: a guess locks the keys, and its lock ends.
 click "$start" 72 164
 form2=$(window_id "$form2_title") || fail "Form2 did not open on the word file"
 shot "$form2" form2
-click "$form2" 384 192
-sleep 1.3
+wait_until 20 key_enabled "$form2" 88 152 Y || fail "the keys of Form2 are not enabled"
+guess "$form2" 88 152 Z Y
 click "$form2" 308 236
 start=$(window_id "$start_title") || fail "Menu on Form2 did not open the start window"
 
@@ -120,25 +150,23 @@ shot "$inser" inser
 click "$inser" 174 136
 form3=$(window_id "$form3_title") || fail "Form3 did not open after Vai"
 gone "$inser_title" || fail "the entry window stayed open after Vai"
-click "$form3" 96 160
-sleep 1.3
+guess "$form3" 88 152 A B
 shot "$form3" form3
 
 # Six misses lose the game: the whole figure, the message, then "Ancora".
-[[ $(pixel "$form3" 150 230) == "$(pixel "$form3" 60 140)" ]] || fail "Ancora shows during the game"
-for letter in B D F G H I; do
-    index=$(( $(printf '%d' "'$letter") - 65 ))
-    click "$form3" $((88 + 24 * (index % 13) + 8)) $((152 + 32 * (index / 13) + 8))
-    sleep 1.1
+same_pixel "$form3" 150 230 60 140 || fail "Ancora shows during the game"
+for letter in B D F G H; do
+    guess "$form3" 88 152 "$letter" J
 done
-sleep 2.2
-[[ $(pixel "$form3" 150 230) != "$(pixel "$form3" 60 140)" ]] || fail "Ancora did not show after the loss"
+press_key "$form3" 88 152 I
+wait_until 20 key_gone "$form3" 88 152 I || fail "key I did not vanish when pressed"
+wait_until 20 other_pixel "$form3" 150 230 60 140 || fail "Ancora did not show after the loss"
 shot "$form3" form3-lost
 
 # The close box ends the program, cleanly.
 python3 "$here/xclose.py" "$form3"
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after the close box"
+program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+wait_until 20 program_ended || fail "the program did not end after the close box"
 status=0
 wait "$app_pid" || status=$?
 app_pid=

@@ -1,20 +1,40 @@
 // Soak run of the whole program on a real X server: thousands of random
 // clicks and key presses over every window, with short key locks, checking
-// after every step that the windows stay consistent, and ending through the
-// close box. Not a QtTest program: it drives the navigation the way the
-// executable does and reports the first broken rule.
+// after every step that the windows stay consistent and that the game in the
+// open game window follows its rules, and ending through the close box. Not
+// a QtTest program: it drives the navigation the way the executable does and
+// reports the first broken rule.
 //
-// Usage: soak [SECONDS] [SEED]    (the seed is printed, to replay a run)
+// The rules checked after every step:
+// - exactly one of the five windows is open (a message box is none of them);
+// - a game window shows exactly one gallows picture, the stage that its miss
+//   count names;
+// - the mask shows the word's first and last characters, and at every inner
+//   position a "-" or the word's own character; a letter is shown at every
+//   inner position where the word has it once its key has been pressed in
+//   this game, and nowhere before;
+// - the 26 letter keys are all disabled while a key lock lasts, all enabled
+//   otherwise;
+// - a pressed key stays hidden until the next game, and the others show;
+// - "Ancora" shows only with the win or the loss message, and appears no
+//   sooner than that message's two-unit lock has passed.
+//
+// Usage: scripts/with-xserver -- soak [SECONDS] [SEED]
+// (the seed is printed, to replay a run)
+#include "gallowsstages.h"
+#include "game.h"
 #include "gamewindow.h"
 #include "navigator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QEvent>
 #include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -22,17 +42,12 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <bitset>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
-
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -47,70 +62,63 @@ const QStringList kWindowNames{"Inizio", "Form1", "Form2", "Form3", "Inser"};
     std::_Exit(1);
 }
 
-bool xSocketInUse(int number)
+constexpr auto kLockUnit = 5ms;
+constexpr int kLetterCount = GameWindow::kLetterCount;
+using PressedKeys = std::bitset<kLetterCount>;
+
+template<typename T>
+T *control(QWidget *window, const QString &name)
 {
-    QFile sockets(QStringLiteral("/proc/net/unix"));
-    if (!sockets.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(number) + '\n';
-    const QByteArray all = sockets.readAll();
-    return all.contains(name) || all.endsWith(name.chopped(1));
+    auto *found = window->findChild<T *>(name);
+    if (!found)
+        fail(QStringLiteral("%1 has no %2").arg(window->objectName(), name));
+    return found;
 }
 
-/// A private Xvfb on a free display number; ends with this process. The
-/// number is chosen here, away from the low numbers that -displayfd hands
-/// out: two servers that pick the same number at once can both come up on
-/// it, and clients then reach the wrong one.
-class XServer
+QPushButton *letterKey(QWidget *window, int index)
 {
-public:
-    XServer()
-    {
-        std::mt19937 random{std::random_device()()};
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            const int number = std::uniform_int_distribution<int>(100, 999)(random);
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) || xSocketInUse(number))
-                continue;
-            pid_ = fork();
-            if (pid_ == 0) {
-                prctl(PR_SET_PDEATHSIG, SIGTERM);
-                const std::string display = ':' + std::to_string(number);
-                const int null = open("/dev/null", O_WRONLY);
-                dup2(null, STDOUT_FILENO);
-                dup2(null, STDERR_FILENO);
-                execlp("Xvfb", "Xvfb", display.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0",
-                       "1024x768x24", static_cast<char *>(nullptr));
-                _exit(127);
-            }
-            QElapsedTimer clock;
-            clock.start();
-            while (waitpid(pid_, nullptr, WNOHANG) == 0 && clock.elapsed() < 10000) {
-                if (xSocketInUse(number)) {
-                    display_ = QStringLiteral(":%1").arg(number);
-                    return;
-                }
-                usleep(50000);
-            }
-            stop(); // taken meanwhile, or too slow: try another number
-        }
-        fail(QStringLiteral("Xvfb did not start (is it installed?)"));
-    }
-    ~XServer() { stop(); }
-    QString display() const { return display_; }
+    return control<QPushButton>(window, QStringLiteral("Command%1").arg(index + 1));
+}
 
-private:
-    void stop()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
+QString characterText(uint character)
+{
+    const auto code = char32_t(character);
+    return QString::fromUcs4(&code, 1);
+}
+
+/// What is wrong with \a mask as the mask of \a secret after the keys in
+/// \a pressed, or an empty text. Characters are code points, as in the game.
+QString maskProblem(const QString &secret, const QString &mask, const PressedKeys &pressed)
+{
+    const QList<uint> word = secret.toUcs4();
+    const QList<uint> shown = mask.toUcs4();
+    const QString quoted = QStringLiteral("\"%1\" for \"%2\"").arg(mask, secret);
+    if (shown.size() != word.size())
+        return QStringLiteral("the mask %1 has another length").arg(quoted);
+    if (shown.first() != word.first() || shown.last() != word.last())
+        return QStringLiteral("the mask %1 lost the first or the last character").arg(quoted);
+    const auto keyPressed = [&pressed](uint character) {
+        return character >= 'A' && character <= 'Z' && pressed.test(character - 'A');
+    };
+    for (qsizetype i = 1; i + 1 < word.size(); ++i) {
+        if (shown[i] != '-' && shown[i] != word[i])
+            return QStringLiteral("the mask %1 shows a character of its own at %2").arg(quoted).arg(i + 1);
+        if (shown[i] == word[i] && word[i] != '-' && !keyPressed(word[i]))
+            return QStringLiteral("the mask %1 shows %2, whose key was not pressed")
+                .arg(quoted, characterText(word[i]));
+    }
+    for (qsizetype i = 1; i + 1 < word.size(); ++i) {
+        if (shown[i] == '-' && word[i] != '-' && keyPressed(word[i])) {
+            const bool elsewhere = std::any_of(shown.begin() + 1, shown.end() - 1,
+                                               [&](uint c) { return c == word[i]; });
+            return QStringLiteral("the mask %1 hides the pressed %2 at %3%4")
+                .arg(quoted, characterText(word[i]))
+                .arg(i + 1)
+                .arg(elsewhere ? QStringLiteral(" but shows it elsewhere") : QString());
         }
     }
-
-    pid_t pid_ = -1;
-    QString display_;
-};
+    return {};
+}
 
 /// Counts the requests to end the program that reach the application: Qt
 /// posts one when the last window closes and no other opens in its place.
@@ -130,9 +138,9 @@ protected:
 
 /// Asks the window manager's way for \a window to close: the WM_DELETE_WINDOW
 /// message that a close box sends.
-void pressCloseBox(QWidget *window, const QString &display)
+void pressCloseBox(QWidget *window)
 {
-    xcb_connection_t *connection = xcb_connect(display.toLatin1().constData(), nullptr);
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     const auto atom = [connection](const char *name) {
         auto *reply = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
@@ -160,9 +168,8 @@ void pressCloseBox(QWidget *window, const QString &display)
 class Soak final : public QObject
 {
 public:
-    Soak(Navigator &navigator, QString display, std::chrono::seconds length, quint32 seed)
+    Soak(Navigator &navigator, std::chrono::seconds length, quint32 seed)
         : navigator_(navigator)
-        , display_(std::move(display))
         , length_(length)
         , random_(seed)
     {
@@ -174,6 +181,9 @@ public:
     int steps() const { return steps_; }
     int locksEntered() const { return locksEntered_; }
     int windowsOpened() const { return windowsOpened_; }
+    int games() const { return games_; }
+    int messages() const { return messages_; }
+    int ancoraShown() const { return ancoraShown_; }
     QString openingsByWindow() const
     {
         QStringList parts;
@@ -202,30 +212,161 @@ private:
         const QList<QWidget *> open = openWindows();
         if (open.size() != 1)
             fail(QStringLiteral("step %1 (%2): %3 windows open").arg(steps_).arg(when).arg(open.size()));
-        if (navigator_.openWindow() != open.first())
+        QWidget *window = open.first();
+        if (navigator_.openWindow() != window)
             fail(QStringLiteral("step %1: the navigation lost track of %2")
-                     .arg(steps_).arg(open.first()->objectName()));
-        if (auto *game = qobject_cast<GameWindow *>(open.first())) {
-            int pictures = 0;
-            for (int stage = 1; stage <= 7; ++stage) {
-                QWidget *image = game->findChild<QWidget *>(QStringLiteral("Image%1").arg(stage));
-                pictures += image && image->isVisibleTo(game);
-            }
-            if (pictures != 1)
-                fail(QStringLiteral("step %1 (%2): %3 shows %4 pictures")
-                         .arg(steps_).arg(when).arg(game->objectName()).arg(pictures));
-        }
-        if (open.first() != lastWindow_) {
-            lastWindow_ = open.first();
+                     .arg(steps_).arg(window->objectName()));
+        if (window != lastWindow_) {
+            lastWindow_ = window;
             ++windowsOpened_;
-            ++openings_[open.first()->objectName()];
+            ++openings_[window->objectName()];
+            if (auto *game = qobject_cast<GameWindow *>(window))
+                watchNewWindow(game);
         }
+        if (auto *game = qobject_cast<GameWindow *>(window))
+            checkGame(game, when);
+    }
+
+    /// A game window has just opened, with a new game: follow its keys,
+    /// its message box and "Ancora".
+    void watchNewWindow(GameWindow *game)
+    {
+        for (const QMetaObject::Connection &connection : std::as_const(watching_))
+            disconnect(connection);
+        watching_.clear();
+        messageShown_.invalidate();
+        newGame();
+        for (int index = 0; index < kLetterCount; ++index) {
+            // A key may go down and come up without a click, and a check
+            // may come while the window still handles a click. So a key
+            // counts as pressed once a check finds it hidden after it went
+            // down in this game.
+            watching_ << connect(letterKey(game, index), &QAbstractButton::pressed, this,
+                                 [this, index] { wentDown_.set(std::size_t(index)); });
+        }
+        auto *ancora = control<QPushButton>(game, QStringLiteral("Command27"));
+        if (game->objectName() != QLatin1String("Form3")) {
+            // On Form1 and Form2 "Ancora" starts the next game in the same
+            // window; the window's own handler has run by now.
+            watching_ << connect(ancora, &QAbstractButton::clicked, this, [this] { newGame(); });
+        }
+        ancora->installEventFilter(this); // once: the window is new
+        auto *message = control<QLineEdit>(game, QStringLiteral("Text1"));
+        watching_ << connect(message, &QLineEdit::textChanged, this, [this, game](const QString &text) {
+            if (isEndMessage(game, text)) {
+                messageShown_.start();
+                ++messages_;
+            } else {
+                messageShown_.invalidate();
+            }
+        });
+    }
+
+    void newGame()
+    {
+        pressed_.reset();
+        wentDown_.reset();
+        ++games_;
+    }
+
+    static bool isEndMessage(GameWindow *game, const QString &text)
+    {
+        return text == Game::WinMessage() || text == game->game().LossMessage();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The moment "Ancora" appears: only after a message, once the
+        // message's lock of two units is over.
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("Command27")) {
+            auto *game = qobject_cast<GameWindow *>(static_cast<QWidget *>(watched)->window());
+            if (game && game->game().secretWord().size() >= 2) {
+                auto *message = control<QLineEdit>(game, QStringLiteral("Text1"));
+                if (!message->isVisibleTo(game) || !isEndMessage(game, message->text()))
+                    fail(QStringLiteral("step %1: \"Ancora\" appeared on %2 without a message (\"%3\")")
+                             .arg(steps_).arg(game->objectName(), message->text()));
+                const std::chrono::nanoseconds lock = 2 * kLockUnit;
+                if (!messageShown_.isValid() || messageShown_.nsecsElapsed() < lock.count())
+                    fail(QStringLiteral("step %1: \"Ancora\" appeared on %2 %3 ms after the message, "
+                                        "before the message's lock was over")
+                             .arg(steps_).arg(game->objectName())
+                             .arg(messageShown_.isValid() ? messageShown_.elapsed() : -1));
+                ++ancoraShown_;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    /// The rules of the game in \a game, as far as the window shows them.
+    void checkGame(GameWindow *game, const char *when)
+    {
+        const auto broken = [this, game, when](const QString &what) {
+            fail(QStringLiteral("step %1 (%2), %3: %4").arg(steps_).arg(when).arg(game->objectName(), what));
+        };
+        const Game &state = game->game();
+
+        int pictures = 0;
+        int shownStage = 0;
+        for (int stage = 1; stage <= GallowsStages::kStageCount; ++stage) {
+            if (control<QWidget>(game, QStringLiteral("Image%1").arg(stage))->isVisibleTo(game)) {
+                ++pictures;
+                shownStage = stage;
+            }
+        }
+        if (pictures != 1)
+            broken(QStringLiteral("%1 pictures show").arg(pictures));
+        if (state.misses() < 0)
+            broken(QStringLiteral("%1 misses").arg(state.misses()));
+        if (shownStage != GallowsStages::stageForMisses(state.misses()))
+            broken(QStringLiteral("Image%1 shows after %2 misses").arg(shownStage).arg(state.misses()));
+
+        const bool locked = game->isLocked();
+        int enabledKeys = 0;
+        for (int index = 0; index < kLetterCount; ++index)
+            enabledKeys += letterKey(game, index)->isEnabled();
+        if (enabledKeys != (locked ? 0 : kLetterCount))
+            broken(QStringLiteral("%1 letter keys enabled %2 a lock")
+                       .arg(enabledKeys).arg(locked ? QStringLiteral("during") : QStringLiteral("outside")));
+
+        // A word too short to play has no game: the window says so instead.
+        if (state.secretWord().toUcs4().size() < 2)
+            return;
+
+        for (int index = 0; index < kLetterCount; ++index) {
+            const auto bit = std::size_t(index);
+            const bool hidden = letterKey(game, index)->isHidden();
+            if (hidden && !pressed_.test(bit) && wentDown_.test(bit))
+                pressed_.set(bit);
+            if (hidden != pressed_.test(bit))
+                broken(QStringLiteral("key %1 %2").arg(QChar(u'A' + index))
+                           .arg(hidden ? QStringLiteral("is hidden but was not pressed in this game")
+                                       : QStringLiteral("shows again after it was pressed")));
+        }
+
+        const QString mask = control<QLineEdit>(game, QStringLiteral("Text2"))->text();
+        if (mask != state.maskedWord())
+            broken(QStringLiteral("Text2 shows \"%1\", the game's mask is \"%2\"").arg(mask, state.maskedWord()));
+        if (const QString problem = maskProblem(state.secretWord(), mask, pressed_); !problem.isEmpty())
+            broken(problem);
+
+        auto *ancora = control<QPushButton>(game, QStringLiteral("Command27"));
+        auto *message = control<QLineEdit>(game, QStringLiteral("Text1"));
+        if (ancora->isVisibleTo(game)
+            && (!message->isVisibleTo(game) || !isEndMessage(game, message->text())))
+            broken(QStringLiteral("\"Ancora\" shows without a message (\"%1\")").arg(message->text()));
     }
 
     void step()
     {
         if (finishing_)
             return; // the program is ending: windows are going away
+        if (acting_ > 0 && !openGameLocked()) {
+            // The events of a step's click or key handled by the test
+            // library run this timer too: no player acts between pressing
+            // and letting go, only during a lock.
+            scheduleNext();
+            return;
+        }
         checkInvariants("before");
         if (clock_.elapsed() >= std::chrono::milliseconds(length_).count()) {
             finish();
@@ -235,17 +376,29 @@ private:
         // The next step is due whether or not this one ends in a key lock,
         // so that steps also run inside the locks.
         scheduleNext();
+        ++acting_;
+        const auto acted = qScopeGuard([this] { --acting_; });
         if (QWidget *box = activeMessageBox()) {
             box->close();
             return;
         }
         QWidget *window = openWindows().constFirst();
-        if (auto *game = qobject_cast<GameWindow *>(window)) {
-            if (game->isLocked()) {
+        auto *game = qobject_cast<GameWindow *>(window);
+        // A step taken inside a lock may end it ("Ancora", "Menu"); the
+        // window may finish ending it only once the step has returned, so
+        // the next step's check is the one that sees the result.
+        const bool insideLock = game && game->isLocked();
+        if (game) {
+            if (insideLock) {
                 ++locksEntered_;
-                if (chance(0.3)) {
-                    // Leave or restart while the letter check waits.
-                    clickButton(window, chance(0.5) ? "Command28" : "Command27");
+                // Restart or leave while the letter check waits, but not so
+                // often that games never reach their end.
+                if (chance(0.15)) {
+                    clickButton(window, "Command27");
+                    return;
+                }
+                if (chance(0.03)) {
+                    clickButton(window, "Command28");
                     return;
                 }
             }
@@ -254,17 +407,28 @@ private:
             typeCompanionWord(window);
             return;
         }
+        // In a game window, guesses come first, so that games are won and
+        // lost; "Menu" comes seldom there.
         const int action = pick(100);
-        if (action < 35)
+        if (game && action < 40)
+            clickRandomLetterKey(window);
+        else if (action < 60)
             clickAt(window, QPoint(pick(window->width()), pick(window->height())));
-        else if (action < 75)
+        else if (action < 80)
             clickRandomButton(window);
-        else if (action < 95)
+        else if (action < 97)
             pressRandomKey(window);
-        else
+        else if (!game || action < 98)
             clickButton(window, "Command28");
-        if (!finishing_)
+        if (!finishing_ && !insideLock)
             checkInvariants("after");
+    }
+
+    bool openGameLocked() const
+    {
+        const QList<QWidget *> open = openWindows();
+        auto *game = open.size() == 1 ? qobject_cast<GameWindow *>(open.first()) : nullptr;
+        return game && game->isLocked();
     }
 
     QWidget *activeMessageBox() const
@@ -299,6 +463,19 @@ private:
         }
         if (!buttons.isEmpty())
             clickButton(window, buttons.at(pick(int(buttons.size())))->objectName().toLatin1().constData());
+    }
+
+    void clickRandomLetterKey(QWidget *game)
+    {
+        QList<int> shown;
+        for (int index = 0; index < kLetterCount; ++index) {
+            if (letterKey(game, index)->isVisible())
+                shown << index;
+        }
+        if (!shown.isEmpty()) {
+            const QByteArray name = "Command" + QByteArray::number(shown.at(pick(int(shown.size()))) + 1);
+            clickButton(game, name.constData());
+        }
     }
 
     void pressRandomKey(QWidget *window)
@@ -340,7 +517,7 @@ private:
         auto *game = qobject_cast<GameWindow *>(window);
         std::printf("closing %s%s with its close box after %d steps\n", qPrintable(window->objectName()),
                     game && game->isLocked() ? " during a key lock" : "", steps_);
-        pressCloseBox(window, display_);
+        pressCloseBox(window);
         QTimer::singleShot(15s, this, [this] {
             QStringList open;
             for (QWidget *widget : openWindows())
@@ -351,12 +528,23 @@ private:
     }
 
     Navigator &navigator_;
-    QString display_;
     std::chrono::seconds length_;
     std::mt19937 random_;
     QElapsedTimer clock_;
-    QWidget *lastWindow_ = nullptr;
+    QPointer<QWidget> lastWindow_;
+    QList<QMetaObject::Connection> watching_;
+    /// The letter keys pressed in the game of the open game window.
+    PressedKeys pressed_;
+    /// The letter keys that went down in this game.
+    PressedKeys wentDown_;
+    /// Since when the game window's message box shows the win or the loss message.
+    QElapsedTimer messageShown_;
     int steps_ = 0;
+    /// Steps whose click or key is being handled now.
+    int acting_ = 0;
+    int games_ = 0;
+    int messages_ = 0;
+    int ancoraShown_ = 0;
     int locksEntered_ = 0;
     int windowsOpened_ = 0;
     QHash<QString, int> openings_;
@@ -374,8 +562,9 @@ int main(int argc, char *argv[])
     std::printf("soak: seed %u, %lld s\n", seed, static_cast<long long>(length.count()));
     std::fflush(stdout);
 
-    XServer server;
-    qputenv("DISPLAY", server.display().toLatin1());
+    // Random clicks belong on a screen of our own, never on a desktop.
+    if (qEnvironmentVariableIsEmpty("OMBRASTRO_XSERVER_PID") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        fail(QStringLiteral("run the soak on a private X server: scripts/with-xserver -- soak ..."));
     qputenv("QT_QPA_PLATFORM", "xcb");
 
     int code = 0;
@@ -383,14 +572,16 @@ int main(int argc, char *argv[])
     {
         QApplication app(argc, argv);
         app.installEventFilter(&ended);
-        GameWindow::setLockUnit(5ms);
+        GameWindow::setLockUnit(kLockUnit);
         Navigator navigator({QStringLiteral(SOAK_WORD_FOLDER)});
-        Soak soak(navigator, server.display(), length, seed);
+        Soak soak(navigator, length, seed);
         navigator.start();
         soak.scheduleNext();
         code = QApplication::exec();
         std::printf("steps %d, steps inside a lock %d, windows opened %d (%s)\n", soak.steps(),
                     soak.locksEntered(), soak.windowsOpened(), qPrintable(soak.openingsByWindow()));
+        std::printf("games %d, win or loss messages %d, \"Ancora\" appeared %d times\n", soak.games(),
+                    soak.messages(), soak.ancoraShown());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (widget->isVisible() && kWindowNames.contains(widget->objectName()))

@@ -10,7 +10,8 @@ program=$2
 
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XAUTHORITY
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vnc-play-test.XXXXXX")
-# vnc-run keeps its private folder (password, X cookie) under TMPDIR.
+# vnc-run and scripts/with-xserver keep their private folders (password, X
+# cookie) under TMPDIR.
 export TMPDIR=$scratch
 runner_pid=
 finish() {
@@ -29,6 +30,15 @@ fail() {
         [[ -s $log ]] && { echo "--- $log" >&2; cat "$log" >&2; }
     done
     exit 1
+}
+
+# Every process that vnc-run started, and theirs in turn.
+descendants() {
+    local child
+    for child in $(pgrep -P "$1"); do
+        echo "$child"
+        descendants "$child"
+    done
 }
 
 # Wait up to $1 tenths of a second for a command to succeed.
@@ -55,11 +65,16 @@ password=$(sed -n 's/.*password \([^;]*\);.*/\1/p' <<<"$line")
 [[ $line == *"ssh -L $port:localhost:$port "* ]] || fail "no SSH tunnel in: $line"
 display=$((port - 5900))
 
-server_pid=$(pgrep -P "$runner_pid" -x Xvnc) || fail "no Xvnc started by vnc-run"
+family=$(descendants "$runner_pid" | tr '\n' ' ')
+server_pid=
+for pid in $family; do
+    [[ $(ps -o comm= -p "$pid") == Xvnc ]] && server_pid=$pid
+done
+[[ -n $server_pid ]] || fail "no Xvnc started by vnc-run"
 
 # Look at the X display directly too, with the cookie vnc-run made.
 export DISPLAY=":$display"
-export XAUTHORITY=$(echo "$scratch"/ombrastro-vnc.*/Xauthority)
+export XAUTHORITY=$(echo "$scratch"/ombrastro-x.*/Xauthority)
 [[ -f $XAUTHORITY ]] || fail "no X authority file"
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "^Gioco dell'Ombrastro \\(Impostazioni\\)$" | head -n 1) \
     || fail "the start window did not appear"
@@ -106,7 +121,6 @@ awk -v b="$button" -v o="$outside" 'BEGIN { exit !(b > 0.7 && o < 0.1) }' \
     || fail "no light button inside the window on a dark screen (button $button, outside $outside)"
 
 # Nothing started by vnc-run listens on any address but loopback.
-family=$(pgrep -P "$runner_pid" | tr '\n' ' ')
 sockets=$(ss -Hltnp)
 listening=0
 for pid in $runner_pid $family; do
@@ -134,5 +148,5 @@ runner_pid=
 [[ $status -eq 0 ]] || fail "the game ended with status $status"
 ! kill -0 "$server_pid" 2>/dev/null || fail "Xvnc still runs after the game ended"
 ! ss -Hltn "sport = :$port" | grep -q . || fail "port $port still listens after the game ended"
-! compgen -G "$scratch/ombrastro-vnc.*" >/dev/null || fail "vnc-run left its private folder behind"
+! compgen -G "$scratch/ombrastro-*" >/dev/null || fail "vnc-run left a private folder behind"
 echo "PASS: the start window over VNC on 127.0.0.1:$port, loopback only, server ended with the game"
