@@ -29,9 +29,9 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     set(ownwords_env ${OMBRASTRO_TEST_ENV})
     list(FILTER ownwords_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
     add_test(NAME e2e_ownwords
-        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ownwords.sh ${CMAKE_BINARY_DIR})
-    set_tests_properties(e2e_ownwords PROPERTIES
-        ENVIRONMENT "${ownwords_env}" TIMEOUT 180 RESOURCE_LOCK xserver)
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xserver --
+                ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ownwords.sh ${CMAKE_BINARY_DIR})
+    set_tests_properties(e2e_ownwords PROPERTIES ENVIRONMENT "${ownwords_env}" TIMEOUT 180)
     return()
 endif()
 

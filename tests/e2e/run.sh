@@ -9,59 +9,7 @@ set -euo pipefail
 
 program=$(realpath "$1")
 shots=${2:+$(realpath "$2")}
-here=$(cd "$(dirname "$0")" && pwd)
-if [[ -z ${OMBRASTRO_XSERVER_PID:-} || -z ${DISPLAY:-} ]]; then
-    echo "FAIL: no private X server; run it through scripts/with-xserver" >&2
-    exit 1
-fi
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-work=$(mktemp -d)
-app_pid=
-
-cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [[ -f $work/app.log ]] && sed 's/^/  program: /' "$work/app.log" >&2
-    exit 1
-}
-
-# Runs a command until it succeeds, for at most $1 seconds.
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-
-title_pattern() { printf '^%s$' "$(printf '%s' "$1" | sed 's/[][()."\\^$*+?{}|]/\\&/g')"; }
-
-# The first visible window whose title matches the pattern, if any.
-visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; }
-no_visible_window() { ! visible_window "$1" >/dev/null; }
-
-# The id of the visible window with exactly this title, once it is mapped.
-window_id() {
-    local pattern
-    pattern=$(title_pattern "$1")
-    wait_until 20 visible_window "$pattern" >/dev/null && visible_window "$pattern"
-}
-
-gone() { wait_until 20 no_visible_window "$(title_pattern "$1")"; }
-
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-
-# The colour of one pixel of a window, as ImageMagick names it.
-pixel() {
-    import -window "$1" "$work/pixel.png"
-    convert "$work/pixel.png" -format "%[pixel:p{$2,$3}]" info:
-}
+source "$(dirname "$0")/lib.sh"
 
 shot() { [[ -z $shots ]] || import -window "$1" "$shots/$2.png"; }
 
@@ -102,16 +50,9 @@ guess() {
     wait_until 20 key_enabled "$1" "$2" "$3" "$5" || fail "the keys were not enabled again after $4"
 }
 
-start_title="Gioco dell'Ombrastro (Impostazioni)"
-form1_title="Il Gioco dell' Ombrastro (Con parole del programma)"
-form2_title='Gioco dell'"'"'Ombrastro (con parole da file "parole.txt")'
-form3_title="Gioco dell'Ombrastro (Parola inserita dal compagno)"
-inser_title="Inserimento parola"
-
 printf 'CANE\r\nGATTO\r\nTOPO\r\n' > "$work/Parole.txt"
 cd "$work"
-"$program" >"$work/app.log" 2>&1 &
-app_pid=$!
+start_program "$program"
 
 inizio=$(window_id "$start_title") || fail "the start window did not open"
 [[ $(xdotool getwindowgeometry "$inizio" | awk '/Geometry/ {print $2}') == 366x341 ]] ||
@@ -164,11 +105,23 @@ wait_until 20 other_pixel "$form3" 150 230 60 140 || fail "Ancora did not show a
 shot "$form3" form3-lost
 
 # The close box ends the program, cleanly.
-python3 "$here/xclose.py" "$form3"
-program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_until 20 program_ended || fail "the program did not end after the close box"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[[ $status -eq 0 ]] || fail "the program ended with status $status"
+close_box_ends_program "$form3" Form3
+
+# A word-file message never traps the player: the close box of the window
+# beneath it ends the program at once. Over Form2, the lines left out of a
+# file; over the start window, a word file that is missing.
+printf 'CANE\r\nX\r\n' > "$work/Parole.txt"
+start_program "$program"
+inizio=$(window_id "$start_title") || fail "the start window did not open again"
+click "$inizio" 72 164
+wait_until 20 titled_count_at_least "$form2_title" 2 || fail "no message over Form2 about the line left out"
+form2=$(window_sized "$form2_title" 576x289) || fail "Form2 is not open under its message"
+close_box_ends_program "$form2" "Form2 under its message"
+
+start_program "$program" --parole "$work/missing.txt"
+inizio=$(window_id "$start_title") || fail "the start window did not open with --parole"
+click "$inizio" 72 164
+wait_until 20 titled_count_at_least "$start_title" 2 || fail "no message over the start window about the missing file"
+inizio=$(window_sized "$start_title" 366x341) || fail "the start window is not open under its message"
+close_box_ends_program "$inizio" "Inizio under its message"
 echo "end-to-end: all steps passed"
