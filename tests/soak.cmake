@@ -1,7 +1,8 @@
 # The soak run: random clicks and key presses over every window on a private
 # Xvfb, for a bounded time, under the same sanitizers as every test.
 qt_add_executable(soak ${CMAKE_CURRENT_SOURCE_DIR}/soak/soak.cpp)
-target_link_libraries(soak PRIVATE ombrastro_app Qt6::Test PkgConfig::XCB)
+target_link_libraries(soak PRIVATE ombrastro_app Qt6::Test PkgConfig::XCB ombrastro_build_flags)
+target_include_directories(soak PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(soak PRIVATE SOAK_WORD_FOLDER="${CMAKE_CURRENT_SOURCE_DIR}/soak")
 add_test(NAME soak COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xserver -- $<TARGET_FILE:soak> 35)
 # The program draws on the X server started for it, not offscreen.

@@ -2,6 +2,7 @@
 #include "gamewindow.h"
 #include "gamewindowdesign.h"
 #include "wordfile.h"
+#include "windowtesting.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -69,9 +70,7 @@ void press(GameWindow *window, const QString &letters)
 /// anything an interrupted lock might still do would have happened.
 [[nodiscard]] bool waitForTwoLockLengths()
 {
-    bool passed = false;
-    QTimer::singleShot(4 * kShortLockUnit, [&passed] { passed = true; });
-    return QTest::qWaitFor([&passed] { return passed; });
+    return WindowTesting::letEventsRunFor(4 * kShortLockUnit);
 }
 
 /// The numbers of the pictures shown now.

@@ -1,6 +1,7 @@
 #include "gamewindow.h"
 #include "inizio.h"
 #include "navigator.h"
+#include "windowtesting.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,46 +18,11 @@
 
 using namespace std::chrono_literals;
 
+using namespace WindowTesting;
+
 namespace {
 
 constexpr auto kShortLockUnit = 20ms;
-
-/// Names of the visible top-level windows, message boxes left aside.
-QStringList openWindows()
-{
-    QStringList names;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && !qobject_cast<QMessageBox *>(widget))
-            names << widget->objectName();
-    }
-    names.sort();
-    return names;
-}
-
-QWidget *window(const QString &name)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->objectName() == name)
-            return widget;
-    }
-    return nullptr;
-}
-
-template <typename T = QWidget>
-T *control(const QString &windowName, const QString &name)
-{
-    QWidget *top = window(windowName);
-    return top ? top->findChild<T *>(name) : nullptr;
-}
-
-void click(const QString &windowName, const QString &button)
-{
-    auto *target = control<QPushButton>(windowName, button);
-    QVERIFY2(target, qPrintable(windowName + QLatin1Char('.') + button));
-    QTest::mouseClick(target, Qt::LeftButton);
-    // Closed windows go away for real, as they would in the running program.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 /// Clicks "Window.Button" for each step; the entry window gets the word "cane" first.
 void clickSteps(const QStringList &steps)
@@ -86,53 +52,17 @@ void pressLetters(const QString &windowName, const QString &letters)
     }
 }
 
-/// Runs \a steps as a handler of the event loop, the way the program runs its
-/// handlers, and tells whether the program then ends by itself: Qt quits once
-/// the last window has closed, unless the same handler opened another.
-bool programEndsAfter(const std::function<void()> &steps)
-{
-    class QuitWatcher final : public QObject
-    {
-    public:
-        bool quit = false;
-
-    protected:
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Quit)
-                quit = true;
-            return false;
-        }
-    } watcher;
-
-    qApp->installEventFilter(&watcher);
-    QTimer::singleShot(0, qApp, [&steps] {
-        steps();
-        // The quit is a posted event: deliver it before leaving the loop.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::exit(0);
-    });
-    QCoreApplication::exec();
-    qApp->removeEventFilter(&watcher);
-    return watcher.quit;
-}
-
 /// Lets the event loop run until twice the longest key lock has passed, so
 /// that anything an interrupted lock might still do would have happened.
 [[nodiscard]] bool waitForTwoLockLengths()
 {
-    bool passed = false;
-    QTimer::singleShot(4 * kShortLockUnit, [&passed] { passed = true; });
-    return QTest::qWaitFor([&passed] { return passed; });
+    return letEventsRunFor(4 * kShortLockUnit);
 }
 
 QMessageBox *messageBox()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
-            return box;
-    }
-    return nullptr;
+    const QList<QMessageBox *> boxes = messageBoxes();
+    return boxes.isEmpty() ? nullptr : boxes.first();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "gamewindow.h"
 #include "navigator.h"
 #include "ownwordfile.h"
+#include "windowtesting.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -19,6 +20,8 @@
 
 using namespace std::chrono_literals;
 
+using namespace WindowTesting;
+
 namespace {
 
 const QByteArray kExampleWords = "ESEMPIO\r\n";
@@ -35,39 +38,6 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QWidget *window(const QString &name)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->objectName() == name)
-            return widget;
-    }
-    return nullptr;
-}
-
-/// Names of the visible top-level windows, message boxes left aside.
-QStringList openWindows()
-{
-    QStringList names;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && !qobject_cast<QMessageBox *>(widget))
-            names << widget->objectName();
-    }
-    names.sort();
-    return names;
-}
-
-/// The visible message boxes by objectName.
-QList<QMessageBox *> messages(const QString &name = QString())
-{
-    QList<QMessageBox *> boxes;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *box = qobject_cast<QMessageBox *>(widget);
-        if (box && box->isVisible() && (name.isEmpty() || box->objectName() == name))
-            boxes << box;
-    }
-    return boxes;
-}
-
 void click(QWidget *target)
 {
     QVERIFY(target);
@@ -76,46 +46,10 @@ void click(QWidget *target)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void click(const QString &windowName, const QString &button)
-{
-    QWidget *top = window(windowName);
-    QVERIFY2(top, qPrintable(windowName));
-    click(top->findChild<QPushButton *>(button));
-}
-
 QString playedWord()
 {
     auto *form2 = qobject_cast<GameWindow *>(window(QStringLiteral("Form2")));
     return form2 ? form2->game().secretWord() : QString();
-}
-
-/// Runs \a steps as a handler of the event loop and tells whether the
-/// program then ends by itself, as Qt quits once the last window has closed.
-bool programEndsAfter(const std::function<void()> &steps)
-{
-    class QuitWatcher final : public QObject
-    {
-    public:
-        bool quit = false;
-
-    protected:
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Quit)
-                quit = true;
-            return false;
-        }
-    } watcher;
-
-    qApp->installEventFilter(&watcher);
-    QTimer::singleShot(0, qApp, [&steps] {
-        steps();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::exit(0);
-    });
-    QCoreApplication::exec();
-    qApp->removeEventFilter(&watcher);
-    return watcher.quit;
 }
 
 /// Stands in for the desktop's text editor: records every file it is asked to open.
@@ -226,7 +160,7 @@ void TestOwnWords::exampleMessageOnlyOverTheInstalledExample()
     QVERIFY(!programEndsAfter([] { click("Inizio", "Command2"); }));
     QCOMPARE(openWindows(), QStringList{"Form2"});
     QCOMPARE(playedWord(), word);
-    const QList<QMessageBox *> boxes = messages();
+    const QList<QMessageBox *> boxes = messageBoxes();
     if (!message) {
         QVERIFY(boxes.isEmpty());
         return;
@@ -252,7 +186,7 @@ void TestOwnWords::exampleMessageOnlyOverTheInstalledExample()
     // Dismissed as usual, it leaves Form2 and writes nothing.
     QVERIFY(!programEndsAfter([box] { click(box->button(QMessageBox::Ok)); }));
     QCOMPARE(openWindows(), QStringList{"Form2"});
-    QVERIFY(messages().isEmpty());
+    QVERIFY(messageBoxes().isEmpty());
     QVERIFY(!QFileInfo::exists(folder("player")));
     QVERIFY(editor_.opened.isEmpty());
 }
@@ -261,7 +195,7 @@ void TestOwnWords::exampleMessageLeavesForm2Playable()
 {
     startNavigator();
     click("Inizio", "Command2");
-    QCOMPARE(messages("exampleWordsMessage").size(), 1);
+    QCOMPARE(messageBoxes("exampleWordsMessage").size(), 1);
     // "S" is in ESEMPIO: the mask shows it while the message is still up.
     click("Form2", QStringLiteral("Command%1").arg('S' - 'A' + 1));
     auto *form2 = qobject_cast<GameWindow *>(window("Form2"));
@@ -270,14 +204,14 @@ void TestOwnWords::exampleMessageLeavesForm2Playable()
     QCOMPARE(form2->game().maskedWord(), QStringLiteral("ES----O"));
     QVERIFY(!programEndsAfter([] { click("Form2", "Command28"); }));
     QCOMPARE(openWindows(), QStringList{"Inizio"});
-    QVERIFY(messages().isEmpty());
+    QVERIFY(messageBoxes().isEmpty());
 }
 
 void TestOwnWords::closeBoxUnderTheExampleMessageEndsTheProgram()
 {
     startNavigator();
     click("Inizio", "Command2");
-    QPointer<QMessageBox> box = messages("exampleWordsMessage").value(0);
+    QPointer<QMessageBox> box = messageBoxes("exampleWordsMessage").value(0);
     QVERIFY(box);
     QVERIFY(programEndsAfter([] { window("Form2")->close(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -289,7 +223,7 @@ void TestOwnWords::writeButtonLeadsToOwnWordsAtNextOpening()
 {
     startNavigator();
     click("Inizio", "Command2");
-    QMessageBox *box = messages("exampleWordsMessage").value(0);
+    QMessageBox *box = messageBoxes("exampleWordsMessage").value(0);
     QVERIFY(box);
     QVERIFY(!programEndsAfter([box] { click(box->findChild<QPushButton *>("writeOwnWords")); }));
 
@@ -297,7 +231,7 @@ void TestOwnWords::writeButtonLeadsToOwnWordsAtNextOpening()
     // editor; the message is gone and Form2 plays on.
     QCOMPARE(readFile(playerFile()), kExampleWords);
     QCOMPARE(editor_.opened, QList<QUrl>{QUrl::fromLocalFile(playerFile())});
-    QVERIFY(messages().isEmpty());
+    QVERIFY(messageBoxes().isEmpty());
     QCOMPARE(openWindows(), QStringList{"Form2"});
 
     // The player saves their words, goes back with "Menu" and plays them.
@@ -305,7 +239,7 @@ void TestOwnWords::writeButtonLeadsToOwnWordsAtNextOpening()
     click("Form2", "Command28");
     click("Inizio", "Command2");
     QCOMPARE(playedWord(), QStringLiteral("GIOCATORE"));
-    QVERIFY(messages().isEmpty());
+    QVERIFY(messageBoxes().isEmpty());
 }
 
 void TestOwnWords::editorThatCannotOpenGivesThePath()
@@ -314,13 +248,13 @@ void TestOwnWords::editorThatCannotOpenGivesThePath()
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     startNavigator();
     click("Inizio", "Command2");
-    QMessageBox *box = messages("exampleWordsMessage").value(0);
+    QMessageBox *box = messageBoxes("exampleWordsMessage").value(0);
     QVERIFY(box);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not support"));
     QVERIFY(!programEndsAfter([box] { click(box->findChild<QPushButton *>("writeOwnWords")); }));
 
     QCOMPARE(readFile(playerFile()), kExampleWords);
-    const QList<QMessageBox *> boxes = messages();
+    const QList<QMessageBox *> boxes = messageBoxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.constFirst()->parentWidget(), window("Form2"));
     QCOMPARE(boxes.constFirst()->windowModality(), Qt::NonModal);
@@ -419,9 +353,9 @@ void TestOwnWords::namedWordFile()
     QCOMPARE(openWindows(), QStringList{window});
     if (window == QLatin1String("Form2")) {
         QCOMPARE(playedWord(), word);
-        QVERIFY(messages().isEmpty());
+        QVERIFY(messageBoxes().isEmpty());
     } else {
-        const QList<QMessageBox *> boxes = messages();
+        const QList<QMessageBox *> boxes = messageBoxes();
         QCOMPARE(boxes.size(), 1);
         QVERIFY(boxes.constFirst()->text().contains(QDir::toNativeSeparators(folder(word))));
     }
@@ -446,7 +380,7 @@ void TestOwnWords::namedWordFileIsReadAgainAtEachOpening()
     click("Form2", "Command28");
     click("Inizio", "Command2");
     QCOMPARE(openWindows(), QStringList{"Inizio"});
-    QCOMPARE(messages().size(), 1);
+    QCOMPARE(messageBoxes().size(), 1);
 }
 
 QTEST_MAIN(TestOwnWords)

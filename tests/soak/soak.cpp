@@ -25,6 +25,7 @@
 #include "game.h"
 #include "gamewindow.h"
 #include "navigator.h"
+#include "windowtesting.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -119,22 +120,6 @@ QString maskProblem(const QString &secret, const QString &mask, const PressedKey
     }
     return {};
 }
-
-/// Counts the requests to end the program that reach the application: Qt
-/// posts one when the last window closes and no other opens in its place.
-class QuitCounter final : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Quit)
-            ++count;
-        return false;
-    }
-};
 
 /// Asks the window manager's way for \a window to close: the WM_DELETE_WINDOW
 /// message that a close box sends.
@@ -568,7 +553,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
 
     int code = 0;
-    QuitCounter ended;
+    WindowTesting::QuitCounter ended;
     {
         QApplication app(argc, argv);
         app.installEventFilter(&ended);

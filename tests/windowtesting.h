@@ -1,0 +1,112 @@
+#pragma once
+
+// What the tests of the windows share: finding the open windows and their
+// controls by objectName, clicking as a player, and telling whether the
+// program ends by itself. Header only; every function is inline.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+namespace WindowTesting {
+
+/// Counts the requests to end the program that reach the application: Qt
+/// posts one when the last window closes and no other opens in its place.
+class QuitCounter final : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Quit)
+            ++count;
+        return false;
+    }
+};
+
+/// The visible top-level window with this objectName, if any.
+inline QWidget *window(const QString &name)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->objectName() == name)
+            return widget;
+    }
+    return nullptr;
+}
+
+/// Names of the visible top-level windows, message boxes left aside.
+inline QStringList openWindows()
+{
+    QStringList names;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && !qobject_cast<QMessageBox *>(widget))
+            names << widget->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+/// The visible message boxes, all of them or those with this objectName.
+inline QList<QMessageBox *> messageBoxes(const QString &name = QString())
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->isVisible() && (name.isEmpty() || box->objectName() == name))
+            boxes << box;
+    }
+    return boxes;
+}
+
+template <typename T = QWidget>
+T *control(const QString &windowName, const QString &name)
+{
+    QWidget *top = window(windowName);
+    return top ? top->findChild<T *>(name) : nullptr;
+}
+
+/// Clicks a button of an open window, as the player does.
+inline void click(const QString &windowName, const QString &button)
+{
+    auto *target = control<QPushButton>(windowName, button);
+    QVERIFY2(target, qPrintable(windowName + QLatin1Char('.') + button));
+    QTest::mouseClick(target, Qt::LeftButton);
+    // Closed windows go away for real, as they would in the running program.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+/// Runs \a steps as a handler of the event loop, the way the program runs its
+/// handlers, and tells whether the program then ends by itself: Qt quits once
+/// the last window has closed, unless the same handler opened another.
+inline bool programEndsAfter(const std::function<void()> &steps)
+{
+    QuitCounter quits;
+    qApp->installEventFilter(&quits);
+    QTimer::singleShot(0, qApp, [&steps] {
+        steps();
+        // The quit is a posted event: deliver it before leaving the loop.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    qApp->removeEventFilter(&quits);
+    return quits.count > 0;
+}
+
+/// Lets the event loop run for \a time, so that anything a stopped timer
+/// might still have done would have happened by then.
+[[nodiscard]] inline bool letEventsRunFor(std::chrono::milliseconds time)
+{
+    bool passed = false;
+    QTimer::singleShot(time, [&passed] { passed = true; });
+    return QTest::qWaitFor([&passed] { return passed; });
+}
+
+} // namespace WindowTesting
