@@ -8,3 +8,17 @@ set(accessibility_env ${OMBRASTRO_TEST_ENV})
 list(FILTER accessibility_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
 set_tests_properties(accessibility PROPERTIES
     ENVIRONMENT "${accessibility_env}" TIMEOUT 90 SKIP_RETURN_CODE 77)
+
+# The screen-reader check: Orca reads a whole game played with the keyboard
+# on the real program. Its X server comes from the shared helper when the
+# tree has it; otherwise the test starts one itself.
+set(screenreader_test /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/accessibility/screenreader_test.py)
+if(EXISTS ${PROJECT_SOURCE_DIR}/scripts/with-xserver)
+    add_test(NAME screenreader
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xserver -- ${screenreader_test}
+                --display-from-env $<TARGET_FILE:ombrastro>)
+else()
+    add_test(NAME screenreader COMMAND ${screenreader_test} $<TARGET_FILE:ombrastro>)
+endif()
+set_tests_properties(screenreader PROPERTIES
+    ENVIRONMENT "${accessibility_env}" TIMEOUT 120 SKIP_RETURN_CODE 77)
