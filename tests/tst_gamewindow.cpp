@@ -13,39 +13,17 @@
 #include <QTest>
 #include <QTimer>
 
-
 using namespace std::chrono_literals;
+using namespace WindowTesting;
 
 namespace {
 
 constexpr auto kShortLockUnit = 20ms;
 
-std::unique_ptr<GameWindow> createWindow(GameWindow::Kind kind, const QString &word)
-{
-    switch (kind) {
-    case GameWindow::Kind::Form1:
-        return std::unique_ptr<GameWindow>(GameWindow::createForm1());
-    case GameWindow::Kind::Form2: {
-        WordFileResult file;
-        file.status = WordFileResult::Status::Ok;
-        file.words = QStringList{word};
-        return std::unique_ptr<GameWindow>(GameWindow::createForm2(file));
-    }
-    case GameWindow::Kind::Form3:
-        return std::unique_ptr<GameWindow>(GameWindow::createForm3(word));
-    }
-    return nullptr;
-}
-
 template <typename T = QWidget>
 T *control(QWidget *window, const QString &name)
 {
     return window->findChild<T *>(name);
-}
-
-QPushButton *letterKey(QWidget *window, QChar letter)
-{
-    return control<QPushButton>(window, QStringLiteral("Command%1").arg(letter.unicode() - u'A' + 1));
 }
 
 /// Waits until the key lock of \a window, with the messages after it, is over.
@@ -70,7 +48,7 @@ void press(GameWindow *window, const QString &letters)
 /// anything an interrupted lock might still do would have happened.
 [[nodiscard]] bool waitForTwoLockLengths()
 {
-    return WindowTesting::letEventsRunFor(4 * kShortLockUnit);
+    return letEventsRunFor(4 * kShortLockUnit);
 }
 
 /// The numbers of the pictures shown now.

@@ -4,6 +4,9 @@
 // controls by objectName, clicking as a player, and telling whether the
 // program ends by itself. Header only; every function is inline.
 
+#include "gamewindow.h"
+#include "wordfile.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace WindowTesting {
 
@@ -30,6 +34,31 @@ protected:
         return false;
     }
 };
+
+/// A game window of \a kind, loaded and not yet shown; Form2 and Form3 play
+/// \a word, Form1 a word of the built-in table.
+inline std::unique_ptr<GameWindow> createWindow(GameWindow::Kind kind, const QString &word)
+{
+    switch (kind) {
+    case GameWindow::Kind::Form1:
+        return std::unique_ptr<GameWindow>(GameWindow::createForm1());
+    case GameWindow::Kind::Form2: {
+        WordFileResult file;
+        file.status = WordFileResult::Status::Ok;
+        file.words = QStringList{word};
+        return std::unique_ptr<GameWindow>(GameWindow::createForm2(file));
+    }
+    case GameWindow::Kind::Form3:
+        return std::unique_ptr<GameWindow>(GameWindow::createForm3(word));
+    }
+    return nullptr;
+}
+
+/// The letter key of a game window for \a letter, "A" to "Z".
+inline QPushButton *letterKey(QWidget *window, QChar letter)
+{
+    return window->findChild<QPushButton *>(QStringLiteral("Command%1").arg(letter.unicode() - u'A' + 1));
+}
 
 /// The visible top-level window with this objectName, if any.
 inline QWidget *window(const QString &name)

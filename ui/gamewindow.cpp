@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "gallowspictures.h"
 #include "gallowsstages.h"
+#include "spokentexts.h"
 #include "wordfile.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -84,6 +86,7 @@ GameWindow *GameWindow::createForm3(const QString &companionEntry)
 
 GameWindow::GameWindow(Kind kind, const GameWindowDesign &design)
     : kind_(kind)
+    , tabOrder_(design.tabOrder)
 {
     // A precise timer: a lock ends within a millisecond or two of its length.
     lockTimer_.setSingleShot(true);
@@ -91,6 +94,14 @@ GameWindow::GameWindow(Kind kind, const GameWindowDesign &design)
     connect(&lockTimer_, &QTimer::timeout, this, &GameWindow::lockTimeout);
     createControls(design);
     setTabOrder(design);
+    connect(qApp, &QApplication::focusChanged, this, &GameWindow::takeBackAnnouncement);
+}
+
+// Destroying the controls moves the focus; a window half destroyed must no
+// longer hear of it.
+GameWindow::~GameWindow()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, &GameWindow::takeBackAnnouncement);
 }
 
 void GameWindow::setLockUnit(std::chrono::milliseconds unit)
@@ -109,7 +120,6 @@ void GameWindow::createControls(const GameWindowDesign &design)
     for (int stage = 1; stage <= GallowsStages::kStageCount; ++stage) {
         auto *image = new QLabel(this);
         image->setObjectName(QStringLiteral("Image%1").arg(stage));
-        image->setAccessibleName(QStringLiteral("Forca"));
         image->setGeometry(design.images);
         // Only the first picture is needed at once; the others are decoded
         // when first shown, which keeps opening the window quick.
@@ -209,6 +219,7 @@ void GameWindow::NewWord()
         text2_->setText(game_.maskedWord());
         command27_->hide();
         text1_->hide();
+        announce(SpokenTexts::newWord(game_.maskedWord()));
     } else {
         // The word sources hand over playable words only; should one slip
         // through, say so instead of playing a game that cannot be played.
@@ -225,14 +236,48 @@ void GameWindow::letterKeyClicked(int index)
 {
     QPushButton *key = letterKeys_[static_cast<std::size_t>(index)];
     text3_->setText(key->text());
+    holdFocusForGuess(key);
     key->hide();
     CheckLetter(key->text());
+}
+
+// Hiding or disabling the focused key would hand the focus along the tab
+// order, past every locked key on to "Menu", and a screen reader reads each
+// step. The window itself holds the focus until the check is over (it
+// handles no key of its own); the key that had it, or the one after the
+// pressed key, gets it back then.
+void GameWindow::holdFocusForGuess(QPushButton *pressed)
+{
+    QWidget *focused = focusWidget();
+    if (!isLetterKey(focused)) {
+        focusAfterCheck_ = nullptr;
+        return;
+    }
+    focusAfterCheck_ = focused == pressed ? nextInTabOrder(pressed) : focused;
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool GameWindow::isLetterKey(const QWidget *widget) const
+{
+    return std::find(letterKeys_.begin(), letterKeys_.end(), widget) != letterKeys_.end();
+}
+
+// The button the tab order reaches from \a from once \a from is hidden:
+// the one Qt itself would move the focus to.
+QWidget *GameWindow::nextInTabOrder(QWidget *from) const
+{
+    for (QWidget *next = from->nextInFocusChain(); next != from; next = next->nextInFocusChain()) {
+        if (next->isVisibleTo(this) && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus))
+            return next;
+    }
+    return nullptr;
 }
 
 // The first half of a check: the mask shows the guess at once, then the
 // keys lock; continueCheck() does the rest when the lock is over.
 void GameWindow::CheckLetter(const QString &letter)
 {
+    lastLetter_ = letter;
     lastHits_ = game_.RevealLetter(letter);
     text2_->setText(game_.maskedWord());
     pauseSeconds_ = 1;
@@ -241,13 +286,6 @@ void GameWindow::CheckLetter(const QString &letter)
 
 void GameWindow::PauseLetters(AfterLock next)
 {
-    // Disabling the keys moves the focus away from them, on to "Menu" at the
-    // end of the tab order; a player guessing with the keyboard gets it back
-    // on the same key once the lock is over, not on "Menu".
-    QWidget *focused = focusWidget();
-    const bool onLetterKey =
-        std::find(letterKeys_.begin(), letterKeys_.end(), focused) != letterKeys_.end();
-    focusBeforeLock_ = onLetterKey ? focused : nullptr;
     for (QPushButton *key : letterKeys_)
         key->setEnabled(false);
 
@@ -266,10 +304,10 @@ void GameWindow::lockTimeout()
     }
     for (QPushButton *key : letterKeys_)
         key->setEnabled(true);
-    if (focusBeforeLock_ && focusBeforeLock_->isVisible() && QApplication::focusWidget() == command28_)
-        focusBeforeLock_->setFocus();
     emit lockEnded();
     continueCheck();
+    if (!isLocked())
+        finishCheck();
 }
 
 void GameWindow::continueCheck()
@@ -279,6 +317,7 @@ void GameWindow::continueCheck()
         text3_->clear();
         if (lastHits_ == 0)
             ShowNextStage();
+        report_ = SpokenTexts::guess(lastLetter_, lastHits_, game_);
         if (game_.IsWon())
             showMessage(Game::WinMessage(), AfterLock::AfterWin);
         else
@@ -286,12 +325,24 @@ void GameWindow::continueCheck()
         return;
     case AfterLock::AfterWin:
         command27_->show();
+        report_ += u' ' + SpokenTexts::endOfGame(text1_->text(), tabOrder_);
         testForLoss();
         return;
     case AfterLock::AfterLoss:
         command27_->show();
+        report_ += u' ' + SpokenTexts::endOfGame(text1_->text(), tabOrder_);
         return;
     }
+}
+
+// The check is over: the focus goes back to the letters, unless the player
+// has moved it meanwhile, and what the check found out is read out.
+void GameWindow::finishCheck()
+{
+    const QPointer<QWidget> target = std::exchange(focusAfterCheck_, nullptr);
+    if (target && focusWidget() == this && target->isVisible() && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
+    announce(std::exchange(report_, QString()));
 }
 
 // A game can be won and lost at once (the word completed at the sixth
@@ -310,7 +361,8 @@ void GameWindow::showMessage(const QString &message, AfterLock next)
     PauseLetters(next);
 }
 
-// Ends a running lock early: what its check had left to do is dropped.
+// Ends a running lock early: what its check had left to do, or to say, is
+// dropped; the focus still goes back to the letters.
 void GameWindow::stopLock()
 {
     if (!lockTimer_.isActive())
@@ -318,6 +370,8 @@ void GameWindow::stopLock()
     lockTimer_.stop();
     for (QPushButton *key : letterKeys_)
         key->setEnabled(true);
+    report_.clear();
+    finishCheck();
 }
 
 void GameWindow::ShowNextStage()
@@ -381,11 +435,35 @@ void GameWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+// The gallows is read by its name, which tells the stage in words.
 void GameWindow::describeStage()
 {
-    const int stage = GallowsStages::stageForMisses(game_.misses());
-    const QString description =
-        QStringLiteral("Disegno %1 di 7, errori: %2").arg(stage).arg(game_.misses());
+    const QString name = SpokenTexts::gallows(game_.misses());
     for (QLabel *image : images_)
-        image->setAccessibleDescription(description);
+        image->setAccessibleName(name);
+}
+
+// Qt 6.4 has no call that makes a screen reader speak. Orca reads a new
+// description of the object it is reading, the focused button: the text is
+// put there, and taken back when the focus leaves that button, so that
+// coming back to it later does not repeat old news.
+void GameWindow::announce(const QString &text)
+{
+    QWidget *target = focusWidget();
+    if (text.isEmpty() || !target || target == this)
+        return;
+    if (target != announcedOn_) {
+        takeBackAnnouncement(announcedOn_);
+        announcedOn_ = target;
+        descriptionBefore_ = target->accessibleDescription();
+    }
+    target->setAccessibleDescription(text);
+}
+
+void GameWindow::takeBackAnnouncement(QWidget *focusLeft)
+{
+    if (!announcedOn_ || focusLeft != announcedOn_)
+        return;
+    announcedOn_->setAccessibleDescription(descriptionBefore_);
+    announcedOn_ = nullptr;
 }

@@ -31,6 +31,8 @@ public:
 
     static constexpr int kLetterCount = 26;
 
+    ~GameWindow() override;
+
     // Each factory returns a new top-level window, loaded and ready to be
     // shown, that nothing owns yet: the caller takes it.
 
@@ -78,6 +80,10 @@ private:
     void Form_Load(const WordFileResult *wordFile);
     void NewWord();
     void letterKeyClicked(int index);
+    void holdFocusForGuess(QPushButton *pressed);
+    bool isLetterKey(const QWidget *widget) const;
+    QWidget *nextInTabOrder(QWidget *from) const;
+    void finishCheck();
     void CheckLetter(const QString &letter);
     void PauseLetters(AfterLock next);
     void lockTimeout();
@@ -91,8 +97,11 @@ private:
     void Command27_Click();
     void Command28_Click();
     void describeStage();
+    void announce(const QString &text);
+    void takeBackAnnouncement(QWidget *focusLeft);
 
     const Kind kind_;
+    const GameWindowDesign::TabOrder tabOrder_;
     Game game_;
     WordList words_;
     RandomSource random_;
@@ -105,7 +114,16 @@ private:
     QElapsedTimer lockClock_;
     AfterLock afterLock_ = AfterLock::FinishGuess;
     int lastHits_ = 0;
-    QPointer<QWidget> focusBeforeLock_;
+    QString lastLetter_;
+    // What the running check will read out once it is over.
+    QString report_;
+    // The button whose accessible description carries the last report, and
+    // its own description, given back when the focus leaves it.
+    QPointer<QWidget> announcedOn_;
+    QString descriptionBefore_;
+    // Where the focus goes back once a check is over; the window holds it
+    // meanwhile.
+    QPointer<QWidget> focusAfterCheck_;
 
     std::array<QPushButton *, kLetterCount> letterKeys_{};
     std::array<QLabel *, 7> images_{};

@@ -12,11 +12,12 @@ Usage: scripts/with-xserver -- accessibility_test.py PATH_TO_OMBRASTRO
 Exit codes: 0 passed, 1 failed, 77 skipped (a needed package is missing).
 """
 import os
-import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+from processes import start, stop
 
 SKIP = 77
 TIMEOUT = 20.0
@@ -39,25 +40,6 @@ def read_line(stream, what):
     if not line:
         raise Failure(f"{what} did not start")
     return line
-
-
-def start_group(args, env, **kwargs):
-    # Each helper leads a process group of its own, so that whatever it
-    # spawns (the accessibility bus, the registry) goes down with it.
-    return subprocess.Popen(args, env=env, start_new_session=True, **kwargs)
-
-
-def stop_group(process):
-    if process is None or process.poll() is not None:
-        return
-    try:
-        os.killpg(process.pid, signal.SIGTERM)
-        process.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        os.killpg(process.pid, signal.SIGKILL)
-        process.wait()
-    except ProcessLookupError:
-        pass
 
 
 def wait_for(what, probe, program=None):
@@ -167,16 +149,16 @@ def main():
         env["XDG_RUNTIME_DIR"] = runtime
         env["QT_QPA_PLATFORM"] = "xcb"
         try:
-            bus = start_group(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            bus = start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                               env, stdout=subprocess.PIPE, text=True)
             started.append(bus)
             env["DBUS_SESSION_BUS_ADDRESS"] = read_line(bus.stdout, "the session bus")
 
-            started.append(start_group([BUS_LAUNCHER, "--launch-immediately"], env))
+            started.append(start([BUS_LAUNCHER, "--launch-immediately"], env))
             wait_for("the accessibility bus", lambda: True if bus_has_owner(env, "org.a11y.Bus") else None)
 
             program_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-            game = start_group([program], program_env, cwd=runtime)
+            game = start([program], program_env, cwd=runtime)
             started.append(game)
 
             check(program, game, {k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
@@ -190,7 +172,7 @@ def main():
             return 1
         finally:
             for process in reversed(started):
-                stop_group(process)
+                stop(process)
 
 
 if __name__ == "__main__":
