@@ -82,12 +82,14 @@ QPixmap GallowsPictures::scaled(int stage, QSize size, qreal devicePixelRatio)
 
 QIcon GallowsPictures::programIcon()
 {
-    // The small classic icon for title bars and task bars, and the rendered
-    // sizes for everything larger (a switcher, a high-density screen).
+    // The classic 16 and 32 px icon, and the rendered sizes up to 64 px for
+    // title bars and task bars on a screen at 150 or 200 %. Every size of the
+    // window icon goes to the window system with each window opened, so the
+    // larger ones are left to the desktop's icon theme.
     static const QIcon icon = [] {
         QIcon made(QStringLiteral(":/ombrastro.ico"));
         for (const int size : {OMBRASTRO_ICON_SIZES}) {
-            if (size > 32)
+            if (size > 32 && size <= 64)
                 made.addFile(QStringLiteral(":/icons/ombrastro-%1.png").arg(size), QSize(size, size));
         }
         return made;
