@@ -1,6 +1,7 @@
 #include "gamewindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -46,6 +47,8 @@ private slots:
     void initTestCase();
     void picturesAreSharpAtTwiceTheDensity_data();
     void picturesAreSharpAtTwiceTheDensity();
+    void windowIconIsSharpAtTwiceTheDensity_data();
+    void windowIconIsSharpAtTwiceTheDensity();
 };
 
 void TestHiDpi::initTestCase()
@@ -90,6 +93,27 @@ void TestHiDpi::picturesAreSharpAtTwiceTheDensity()
     const QImage shown = comparable(pixmap.toImage());
     QVERIFY(shown == directScaling(stage, 2 * kSquare));
     QVERIFY(shown != enlargedCopy(stage, 2 * kSquare));
+}
+
+void TestHiDpi::windowIconIsSharpAtTwiceTheDensity_data()
+{
+    QTest::addColumn<int>("logical"); // the icon's size in a title or task bar
+    QTest::newRow("title bar") << 16;
+    QTest::newRow("task bar") << 32;
+}
+
+void TestHiDpi::windowIconIsSharpAtTwiceTheDensity()
+{
+    // At ratio 2 the window icon has an image of its own for the device
+    // pixels, not a smaller one blown up.
+    QFETCH(int, logical);
+    std::unique_ptr<GameWindow> window(GameWindow::createForm3(QStringLiteral("CANE")));
+    const QIcon icon = window->windowIcon();
+    const QSize device(2 * logical, 2 * logical);
+    QVERIFY(icon.availableSizes().contains(device));
+    const QPixmap pixmap = icon.pixmap(QSize(logical, logical), 2.0);
+    QCOMPARE(pixmap.devicePixelRatio(), 2.0);
+    QCOMPARE(pixmap.size(), device);
 }
 
 QTEST_MAIN(TestHiDpi)

@@ -82,16 +82,12 @@ QPixmap GallowsPictures::scaled(int stage, QSize size, qreal devicePixelRatio)
 
 QIcon GallowsPictures::programIcon()
 {
-    // The classic 16 and 32 px icon, and the rendered sizes up to 64 px for
-    // title bars and task bars on a screen at 150 or 200 %. Every size of the
-    // window icon goes to the window system with each window opened, so the
-    // larger ones are left to the desktop's icon theme.
+    // The classic 16 and 32 px icon, and the rendered sizes for title and
+    // task bars on a high-density screen (the build names them).
     static const QIcon icon = [] {
         QIcon made(QStringLiteral(":/ombrastro.ico"));
-        for (const int size : {OMBRASTRO_ICON_SIZES}) {
-            if (size > 32 && size <= 64)
-                made.addFile(QStringLiteral(":/icons/ombrastro-%1.png").arg(size), QSize(size, size));
-        }
+        for (const int size : {OMBRASTRO_WINDOW_ICON_SIZES})
+            made.addFile(QStringLiteral(":/icons/ombrastro-%1.png").arg(size), QSize(size, size));
         return made;
     }();
     return icon;
