@@ -136,12 +136,19 @@ grep "pid=$server_pid," <<<"$sockets" | grep -q "127.0.0.1:$port " || fail "Xvnc
 
 # The player closes the window: the game ends, and the server with it.
 # The window manager gives the new window the focus; Alt+F4 is its close.
+# On a loaded machine a key can come before the window manager has given
+# the window the focus, so the close is asked again until the game ends.
+runner_ended() { ! kill -0 "$runner_pid" 2>/dev/null; }
 is_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$window" ]]; }
-wait_for 50 is_active || wait_for 5 xdotool windowactivate --sync "$window" || fail "cannot focus the start window"
-# The server may end before xdotool has released the keys, and xdotool then
-# fails on the lost connection: what happened is checked below.
-xdotool key alt+F4 2>/dev/null || true
-wait_for 150 bash -c "! kill -0 $runner_pid 2>/dev/null" || fail "vnc-run did not end with the game"
+close_game() {
+    runner_ended && return 0
+    wait_for 50 is_active || xdotool windowactivate --sync "$window" 2>/dev/null || true
+    # The server may end before xdotool has released the keys, and xdotool
+    # then fails on the lost connection: what happened is checked below.
+    xdotool key alt+F4 2>/dev/null || true
+    wait_for 50 runner_ended
+}
+wait_for 6 close_game || fail "vnc-run did not end with the game"
 status=0
 wait "$runner_pid" || status=$?
 runner_pid=
