@@ -63,8 +63,8 @@ inline constexpr qint64 kMaxFileBytes = 1024 * 1024;
 /// in capitals. Empty items are dropped without a report. An item of one
 /// character, one that begins or ends with "-", or one with a character other
 /// than A to Z between its first and last, is listed in \c skipped with the
-/// line it stands on. Usable items
-/// after the first WordList::kCapacity are only counted.
+/// line it stands on. Usable items after the first WordList::kCapacity are
+/// only counted.
 WordFileResult parse(const QByteArray &bytes);
 
 /// The path of a file named Parole.txt, in any letter case, in the first of

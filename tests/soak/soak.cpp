@@ -370,8 +370,7 @@ private:
         QWidget *window = openWindows().constFirst();
         auto *game = qobject_cast<GameWindow *>(window);
         // A step taken inside a lock may end it ("Ancora", "Menu"); the
-        // window may finish ending it only once the step has returned, so
-        // the next step's check is the one that sees the result.
+        // next step's check looks at the result.
         const bool insideLock = game && game->isLocked();
         if (game) {
             if (insideLock) {
