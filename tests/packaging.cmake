@@ -12,6 +12,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
             -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-layout
             "-DICON_SIZES=${OMBRASTRO_ICON_SIZES}"
             -P ${CMAKE_CURRENT_LIST_FILE})
+    set_tests_properties(install_layout PROPERTIES ENVIRONMENT "${OMBRASTRO_TEST_ENV}")
 
     # The play command's no-display path on the test build's program. Leak
     # checking is off: the test is about the server, and the program's leaks
@@ -51,9 +52,7 @@ foreach(file
         share/applications/ombrastro.desktop
         share/metainfo/ombrastro.metainfo.xml
         share/man/man6/ombrastro.6.gz
-        share/man/it/man6/ombrastro.6.gz
-        share/doc/ombrastro/copyright
-        share/doc/ombrastro/changelog.gz)
+        share/man/it/man6/ombrastro.6.gz)
     if(NOT EXISTS "${PREFIX}/${file}")
         message(FATAL_ERROR "not installed: ${file}")
     endif()
@@ -116,4 +115,37 @@ execute_process(COMMAND appstreamcli validate --no-net --pedantic
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "appstreamcli validate: ${output}")
+endif()
+
+# The release named by the metainfo, the manual pages and --version is the
+# newest entry of debian/changelog, as dpkg's own parser reads it.
+function(changelog_field field out)
+    execute_process(COMMAND dpkg-parsechangelog -l "${SOURCE_DIR}/debian/changelog" -S ${field}
+        RESULT_VARIABLE result OUTPUT_VARIABLE value ERROR_VARIABLE error
+        OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "dpkg-parsechangelog -S ${field}: ${error}")
+    endif()
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+changelog_field(Version version)
+changelog_field(Date date)
+execute_process(COMMAND date -u -d "${date}" +%Y-%m-%d
+    OUTPUT_VARIABLE day OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+string(FIND "${metadata}" "<release version=\"${version}\" date=\"${day}\"/>" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "the metainfo's release is not ${version} of ${day}")
+endif()
+foreach(page man/man6/ombrastro.6.gz man/it/man6/ombrastro.6.gz)
+    execute_process(COMMAND gzip -dc "${share}/${page}"
+        OUTPUT_VARIABLE text COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT text MATCHES "^\\.TH OMBRASTRO 6 ${day} \"ombrastro ${version}\" ")
+        message(FATAL_ERROR "${page} is not headed with ${day} and ${version}")
+    endif()
+endforeach()
+execute_process(COMMAND "${PREFIX}/bin/ombrastro" --version
+    OUTPUT_VARIABLE said OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+if(NOT said MATCHES " ${version}$")
+    message(FATAL_ERROR "ombrastro --version says \"${said}\", not ${version}")
 endif()

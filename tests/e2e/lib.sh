@@ -80,6 +80,46 @@ pixel() {
     convert "$work/pixel.png" -format "%[pixel:p{$2,$3}]" info:
 }
 
+same_pixel() { [[ $(pixel "$1" "$2" "$3") == "$(pixel "$1" "$4" "$5")" ]]; }
+other_pixel() { ! same_pixel "$@"; }
+
+# The letter keys of a game window: WINDOW ORIGIN_X ORIGIN_Y LETTER. A key
+# is 17 pixels square, 24 pixels from the next in its row of 13, rows 32
+# pixels apart.
+key_place() {
+    local index=$(($(printf '%d' "'$4") - 65))
+    echo $(($2 + 24 * (index % 13))) $(($3 + 32 * (index / 13)))
+}
+press_key() {
+    local x y
+    read -r x y < <(key_place "$@")
+    click "$1" $((x + 8)) $((y + 8))
+}
+# A pressed key is gone: its place has the window's background.
+key_gone() {
+    local x y
+    read -r x y < <(key_place "$@")
+    same_pixel "$1" $((x + 8)) $((y + 8)) $((x - 4)) $((y + 8))
+}
+# An enabled key draws its letter in black, a locked one in grey.
+key_enabled() {
+    local x y darkest
+    read -r x y < <(key_place "$@")
+    import -window "$1" "$work/key.png"
+    darkest=$(convert "$work/key.png" -crop "9x9+$((x + 4))+$((y + 4))" -colorspace gray -format '%[fx:minima]' info:)
+    awk -v d="$darkest" 'BEGIN { exit !(d < 0.2) }'
+}
+# "Ancora" is drawn: the pixel in its place differs from the window's background.
+ancora_shown() { [[ $(pixel "$1" 150 230) != "$(pixel "$1" 60 140)" ]]; }
+
+# One guess: the key goes, and once its lock is over the keys still shown
+# (here the key named last) are enabled again.
+guess() {
+    press_key "$1" "$2" "$3" "$4"
+    wait_until 20 key_gone "$1" "$2" "$3" "$4" || fail "key $4 did not vanish when pressed"
+    wait_until 20 key_enabled "$1" "$2" "$3" "$5" || fail "the keys were not enabled again after $4"
+}
+
 # Starts the program from the current folder: start_program PROGRAM [ARG...]
 start_program() {
     "$@" >"$work/app.log" 2>&1 &

@@ -31,9 +31,6 @@ EOF
 chmod +x "$work/bin/xdg-open"
 export PATH=$work/bin:$PATH
 
-# "Ancora" is drawn: the pixel in its place differs from the window's background.
-ancora_shown() { [[ $(pixel "$1" 150 230) != "$(pixel "$1" 60 140)" ]]; }
-
 opened_exactly() { [[ -f $work/opened && $(cat "$work/opened") == "$1" ]]; }
 
 message_title="Parole di esempio"
