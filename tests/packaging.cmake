@@ -118,7 +118,8 @@ if(NOT result EQUAL 0)
 endif()
 
 # The release named by the metainfo, the manual pages and --version is the
-# newest entry of debian/changelog, as dpkg's own parser reads it.
+# newest entry of debian/changelog, as dpkg's own parser reads it, and its
+# closing line names the package's maintainer.
 function(changelog_field field out)
     execute_process(COMMAND dpkg-parsechangelog -l "${SOURCE_DIR}/debian/changelog" -S ${field}
         RESULT_VARIABLE result OUTPUT_VARIABLE value ERROR_VARIABLE error
@@ -130,6 +131,11 @@ function(changelog_field field out)
 endfunction()
 changelog_field(Version version)
 changelog_field(Date date)
+changelog_field(Maintainer maintainer)
+file(STRINGS "${SOURCE_DIR}/debian/control" control_maintainer REGEX "^Maintainer: ")
+if(NOT control_maintainer STREQUAL "Maintainer: ${maintainer}")
+    message(FATAL_ERROR "debian/changelog is signed by ${maintainer}, debian/control says ${control_maintainer}")
+endif()
 execute_process(COMMAND date -u -d "${date}" +%Y-%m-%d
     OUTPUT_VARIABLE day OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
