@@ -3,6 +3,7 @@
 #include "gamewindow.h"
 #include "inizio.h"
 #include "inser.h"
+#include "windowmessage.h"
 #include "wordfile.h"
 #include "wordfilemessages.h"
 
@@ -11,24 +12,18 @@
 
 namespace {
 
-// A message over \a window that leaves the window usable: its keys, "Menu"
-// and its close box act while the message is up, and closing the window
-// takes the message with it.
-QMessageBox *createMessage(QWidget *window, QMessageBox::Icon icon, const QString &title,
-                           const QString &text)
+// A word-file message over \a window; not shown yet.
+WindowMessage *createMessage(QWidget *window, QMessageBox::Icon icon, const QString &title,
+                             const QString &text)
 {
-    auto *box = new QMessageBox(icon, title, text, QMessageBox::Ok, window);
+    auto *box = new WindowMessage(icon, title, text, window);
     box->setObjectName(QStringLiteral("wordFileMessage"));
-    // The text quotes the file: show it as it stands, never as markup.
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
     return box;
 }
 
 void showMessage(QWidget *window, QMessageBox::Icon icon, const QString &text)
 {
-    createMessage(window, icon, window->windowTitle(), text)->show();
+    createMessage(window, icon, window->windowTitle(), text)->showOverWindow();
 }
 
 } // namespace
@@ -128,9 +123,9 @@ void Navigator::openForm2()
 
 void Navigator::showExampleMessage(QWidget *form2)
 {
-    QMessageBox *box = createMessage(form2, QMessageBox::Information,
-                                     QStringLiteral("Parole di esempio"),
-                                     ownWordFile_.exampleMessage());
+    WindowMessage *box = createMessage(form2, QMessageBox::Information,
+                                       QStringLiteral("Parole di esempio"),
+                                       ownWordFile_.exampleMessage());
     box->setObjectName(QStringLiteral("exampleWordsMessage"));
     QPushButton *write = box->addButton(OwnWordFile::writeButtonText(), QMessageBox::AcceptRole);
     write->setObjectName(QStringLiteral("writeOwnWords"));
@@ -138,7 +133,7 @@ void Navigator::showExampleMessage(QWidget *form2)
     box->setEscapeButton(QMessageBox::Ok);
     connect(write, &QPushButton::clicked, this,
             [this, form2 = QPointer<QWidget>(form2)] { writeOwnWords(form2); });
-    box->show();
+    box->showOverWindow();
 }
 
 void Navigator::writeOwnWords(QWidget *form2)

@@ -4,3 +4,11 @@ add_test(NAME e2e_play
 set_tests_properties(e2e_play PROPERTIES
     ENVIRONMENT "${OMBRASTRO_TEST_ENV}"
     TIMEOUT 120)
+
+# Word-file messages over their windows, under a window manager (openbox)
+# that places every new window.
+add_test(NAME e2e_placement
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xserver -- ${CMAKE_CURRENT_SOURCE_DIR}/e2e/placement.sh $<TARGET_FILE:ombrastro>)
+set_tests_properties(e2e_placement PROPERTIES
+    ENVIRONMENT "${OMBRASTRO_TEST_ENV}"
+    TIMEOUT 120)

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -94,6 +95,8 @@ private slots:
     void missingWordFileSaysWhereItLooked();
     void messageLeavesTheWindowBeneathUsable_data();
     void messageLeavesTheWindowBeneathUsable();
+    void messageSitsOverItsWindow_data();
+    void messageSitsOverItsWindow();
     void closeBoxUnderAMessageEndsTheProgram_data();
     void closeBoxUnderAMessageEndsTheProgram();
     void form2WorksUnderItsMessage();
@@ -450,6 +453,33 @@ void TestNavigation::messageLeavesTheWindowBeneathUsable()
     QCOMPARE(openWindows(), QStringList{beneath});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!messageBox());
+}
+
+void TestNavigation::messageSitsOverItsWindow_data()
+{
+    messageLeavesTheWindowBeneathUsable_data();
+}
+
+void TestNavigation::messageSitsOverItsWindow()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, beneath);
+    if (!file.isEmpty())
+        writeWordFile(file);
+
+    // The window beneath has only just opened when its message is shown.
+    click("Inizio", "Command2");
+    QMessageBox *box = messageBox();
+    QVERIFY(box);
+    QWidget *owner = window(beneath);
+    QVERIFY(owner);
+    QCOMPARE(box->windowTitle(), owner->windowTitle());
+    QVERIFY(box->windowHandle());
+    QCOMPARE(box->windowHandle()->transientParent(), owner->windowHandle());
+    // Centred over the window when it is shown, not moved there later.
+    const QString fault = placementFault(box, owner);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    box->close();
 }
 
 void TestNavigation::closeBoxUnderAMessageEndsTheProgram_data()

@@ -1,3 +1,5 @@
+#include "windowmessage.h"
+#include "windowtesting.h"
 #include "wordfile.h"
 #include "wordfilemessages.h"
 
@@ -115,6 +117,8 @@ private slots:
     void longPathsLoseTheirMiddle();
     void messageBoxFitsTheScreen_data();
     void messageBoxFitsTheScreen();
+    void messageIsCentredOverItsWindow_data();
+    void messageIsCentredOverItsWindow();
 };
 
 void TestWordFileMessages::initTestCase()
@@ -246,11 +250,9 @@ void TestWordFileMessages::messageBoxFitsTheScreen()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QString text = messageFor(result);
     QVERIFY(!text.isEmpty());
-    auto *box = new QMessageBox(result.status == Status::Ok ? QMessageBox::Information : QMessageBox::Warning,
-                                window.windowTitle(), text, QMessageBox::Ok, &window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    auto *box = new WindowMessage(result.status == Status::Ok ? QMessageBox::Information : QMessageBox::Warning,
+                                  window.windowTitle(), text, &window);
+    box->showOverWindow();
     QVERIFY(QTest::qWaitForWindowExposed(box));
 
     // Room is left for a title bar and a panel; the OK button lies inside.
@@ -262,6 +264,50 @@ void TestWordFileMessages::messageBoxFitsTheScreen()
     QVERIFY(ok);
     QVERIFY(ok->isVisible());
     QVERIFY(box->rect().contains(QRect(ok->mapTo(box, QPoint(0, 0)), ok->size())));
+    // Placed over its window, the whole box is on the screen.
+    QVERIFY(box->screen()->availableGeometry().contains(box->frameGeometry()));
+    box->close();
+}
+
+void TestWordFileMessages::messageIsCentredOverItsWindow_data()
+{
+    QTest::addColumn<QPoint>("windowPosition");
+    QTest::addColumn<bool>("centred"); // false: the screen's edge is too near
+    QTest::newRow("window in the middle") << QPoint(329, 213) << true;
+    QTest::newRow("window near the top-left corner") << QPoint(40, 30) << true;
+    QTest::newRow("window partly beyond the top-left corner") << QPoint(-300, -250) << false;
+    QTest::newRow("window partly beyond the bottom-right corner") << QPoint(900, 700) << false;
+}
+
+void TestWordFileMessages::messageIsCentredOverItsWindow()
+{
+    QFETCH(QPoint, windowPosition);
+    QFETCH(bool, centred);
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Gioco dell'Ombrastro (Impostazioni)"));
+    window.setGeometry(QRect(windowPosition, QSize(366, 341)));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect placed = window.frameGeometry();
+    WordFileResult missing;
+    missing.status = Status::NotFound;
+    missing.path = QStringLiteral("/home/giocatore/parole.txt");
+    auto *box = new WindowMessage(QMessageBox::Warning, window.windowTitle(),
+                                  WordFileMessages::problem(missing), &window);
+    box->showOverWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+
+    // Only the message is placed: the window stays where it is.
+    QCOMPARE(window.frameGeometry(), placed);
+    const QString fault = WindowTesting::placementFault(box, &window);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    if (centred) {
+        const QPoint offset = box->frameGeometry().center() - window.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("off the centre by %1,%2").arg(offset.x()).arg(offset.y())));
+    }
+    QCOMPARE(box->windowTitle(), window.windowTitle());
     box->close();
 }
 

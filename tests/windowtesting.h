@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -127,6 +128,29 @@ inline bool programEndsAfter(const std::function<void()> &steps)
     QCoreApplication::exec();
     qApp->removeEventFilter(&quits);
     return quits.count > 0;
+}
+
+/// Empty when \a message is centred over the frame of \a window, or as near
+/// its centre as the screen lets it (on the screen, against the edge that
+/// kept it from the centre); otherwise what is wrong.
+inline QString placementFault(const QWidget *message, const QWidget *window)
+{
+    const QRect frame = message->frameGeometry();
+    const QRect screen = message->screen()->availableGeometry();
+    const QPoint offset = frame.center() - window->frameGeometry().center();
+    const auto describe = [&](const char *fault) {
+        return QStringLiteral("%1: message %2,%3 %4x%5, off the centre by %6,%7")
+            .arg(QLatin1String(fault))
+            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+            .arg(offset.x()).arg(offset.y());
+    };
+    if (!screen.contains(frame))
+        return describe("not on the screen");
+    if ((offset.x() > 1 && frame.left() != screen.left()) || (offset.x() < -1 && frame.right() != screen.right()))
+        return describe("not centred across");
+    if ((offset.y() > 1 && frame.top() != screen.top()) || (offset.y() < -1 && frame.bottom() != screen.bottom()))
+        return describe("not centred down");
+    return {};
 }
 
 /// Lets the event loop run for \a time, so that anything a stopped timer

@@ -11,9 +11,11 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_CURRENT_DESKTOP
 
 work=$(mktemp -d)
 app_pid=
+wm_pid=
 
 cleanup() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -124,6 +126,19 @@ guess() {
 start_program() {
     "$@" >"$work/app.log" 2>&1 &
     app_pid=$!
+}
+
+# Starts openbox on the private server, with settings of its own, and
+# returns once it manages the windows: it then places every new window, as a
+# desktop does.
+start_window_manager() {
+    command -v openbox >/dev/null || fail "openbox is missing: run scripts/deps test"
+    mkdir -p "$work/wm-config" "$work/wm-cache"
+    XDG_CONFIG_HOME=$work/wm-config XDG_CACHE_HOME=$work/wm-cache \
+        openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_until 20 wm_runs || fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 
 # Presses the close box of a window (the WM_DELETE_WINDOW message a window
