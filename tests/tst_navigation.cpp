@@ -278,18 +278,25 @@ void TestNavigation::companionEntries_data()
     QTest::addColumn<QString>("secret"); // empty: refused
     QTest::addColumn<QString>("mask");
 
+    const QString bom(QChar(0xFEFF));
     QTest::newRow("small letters") << "cane" << "CANE" << "C--E";
     QTest::newRow("blanks around are dropped") << "  gatto \t" << "GATTO" << "G---O";
     QTest::newRow("accented last letter can be shown") << QString::fromUtf8("perché")
                                                        << QString::fromUtf8("PERCHÉ")
                                                        << QString::fromUtf8("P----É");
+    // Pasted from a file that starts with a byte-order mark.
+    QTest::newRow("U+FEFF pasted in front is dropped") << bom + "CASA" << "CASA" << "C--A";
+    QTest::newRow("U+FEFF and blanks at both ends are dropped")
+        << " " + bom + " casa" + bom + " " << "CASA" << "C--A";
     QTest::newRow("empty") << "" << "" << "";
     QTest::newRow("blanks only") << "   " << "" << "";
+    QTest::newRow("U+FEFF only") << bom + bom << "" << "";
     QTest::newRow("one letter") << "a" << "" << "";
     QTest::newRow("two words") << "cane nero" << "" << "";
     QTest::newRow("apostrophe inside") << "l'ora" << "" << "";
     QTest::newRow("digit inside") << "c4ne" << "" << "";
     QTest::newRow("accented letter inside") << QString::fromUtf8("naïve") << "" << "";
+    QTest::newRow("U+FEFF inside") << "ca" + bom + "sa" << "" << "";
     QTest::newRow("dash first") << "-casa" << "" << "";
     QTest::newRow("dash last") << "casa-" << "" << "";
     QTest::newRow("two dashes") << "--" << "" << "";

@@ -9,6 +9,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+constexpr QChar kZeroWidthNoBreakSpace(0xFEFF);
+
+// The entry without the blanks and U+FEFF at either end. Blanks are slips of
+// the hand; a U+FEFF comes in, unseen, with text pasted from a file that
+// starts with a byte-order mark. Either would otherwise be the word's first
+// or last character, shown from the start.
+QString withoutEdges(const QString &entry)
+{
+    const auto droppable = [](QChar c) { return c.isSpace() || c == kZeroWidthNoBreakSpace; };
+    qsizetype begin = 0;
+    qsizetype end = entry.size();
+    while (begin < end && droppable(entry[begin]))
+        ++begin;
+    while (end > begin && droppable(entry[end - 1]))
+        --end;
+    return entry.sliced(begin, end - begin);
+}
+
+} // namespace
+
 Inser::Inser(QWidget *parent)
     : QWidget(parent)
 {
@@ -54,9 +76,7 @@ Inser::Inser(QWidget *parent)
 
 void Inser::Command1_Click()
 {
-    // Blanks around the word are slips of the hand: they would otherwise be
-    // the word's first or last character, shown from the start.
-    const QString word = text1_->text().trimmed();
+    const QString word = withoutEdges(text1_->text());
     // Upper-casing turns a surrogate without its partner into U+FFFD, which
     // would hide the broken text: look for it in the entry as typed.
     Game::WordProblem problem = Game::checkPlayable(word);
