@@ -7,21 +7,23 @@
 
 namespace {
 
-// Where each character of \a text begins, in UTF-16 units, and the text's
-// end last. A high surrogate followed by a low one is one character; every
-// other unit is one character of its own, a lone surrogate included. This is
-// the one reading of characters that the engine uses, for the word and for a
-// guess alike, so the mask can never count or show them differently.
+// The end of the character that begins at \a pos, in UTF-16 units. A high
+// surrogate followed by a low one is one character; every other unit is one
+// character of its own, a lone surrogate included. This is the one reading of
+// characters that the engine uses, for the word and for a guess alike, so the
+// mask can never count or show them differently.
+qsizetype characterEnd(QStringView text, qsizetype pos)
+{
+    const bool pair = text[pos].isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate();
+    return pos + (pair ? 2 : 1);
+}
+
+// Where each character of \a text begins, and the text's end last.
 QList<qsizetype> characterStarts(QStringView text)
 {
     QList<qsizetype> starts;
-    starts.reserve(text.size() + 1);
-    qsizetype i = 0;
-    while (i < text.size()) {
-        starts.append(i);
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        i += pair ? 2 : 1;
-    }
+    for (qsizetype pos = 0; pos < text.size(); pos = characterEnd(text, pos))
+        starts.append(pos);
     starts.append(text.size());
     return starts;
 }
@@ -36,26 +38,38 @@ bool isLoneSurrogate(QStringView character)
     return character.size() == 1 && character.front().isSurrogate();
 }
 
+bool isKeyLetter(QStringView character)
+{
+    return character.size() == 1 && character.front() >= u'A' && character.front() <= u'Z';
+}
+
 } // namespace
 
 Game::WordProblem Game::checkPlayable(const QString &word)
 {
-    const QList<qsizetype> starts = characterStarts(word);
-    const qsizetype count = starts.size() - 1;
-    for (qsizetype k = 0; k < count; ++k) {
-        if (isLoneSurrogate(characterAt(word, starts, k)))
+    // One pass without a list of the characters: a word-file line can be as
+    // long as the file.
+    const QStringView text(word);
+    qsizetype count = 0;
+    qsizetype lastStart = 0;
+    bool unguessableInside = false;
+    for (qsizetype pos = 0; pos < text.size();) {
+        const qsizetype end = characterEnd(text, pos);
+        const QStringView character = text.sliced(pos, end - pos);
+        if (isLoneSurrogate(character))
             return WordProblem::UnpairedSurrogate;
+        // Every character but the first is inner until a later one follows it.
+        if (count > 1 && !isKeyLetter(text.sliced(lastStart, pos - lastStart)))
+            unguessableInside = true;
+        lastStart = pos;
+        ++count;
+        pos = end;
     }
     if (count < 2)
         return WordProblem::TooShort;
-    if (characterAt(word, starts, 0) == u"-" || characterAt(word, starts, count - 1) == u"-")
+    if (text.sliced(0, characterEnd(text, 0)) == u"-" || text.sliced(lastStart) == u"-")
         return WordProblem::DashAtEnd;
-    for (qsizetype k = 1; k + 1 < count; ++k) {
-        const QStringView c = characterAt(word, starts, k);
-        if (c.size() != 1 || c.front() < u'A' || c.front() > u'Z')
-            return WordProblem::UnguessableCharacter;
-    }
-    return WordProblem::None;
+    return unguessableInside ? WordProblem::UnguessableCharacter : WordProblem::None;
 }
 
 Game::StartResult Game::StartGame(const QString &word)
@@ -89,7 +103,8 @@ Game::StartResult Game::StartGame(const QString &word)
 int Game::RevealLetter(const QString &letter)
 {
     // The guess is read as the word is: one character, paired or not.
-    if (characterStarts(letter).size() != 2 || characterCount() < 3)
+    const bool oneCharacter = !letter.isEmpty() && characterEnd(letter, 0) == letter.size();
+    if (!oneCharacter || characterCount() < 3)
         return 0;
 
     int hits = 0;
