@@ -77,6 +77,9 @@ QString reasonHeading(SkippedItem::Reason reason)
         return QStringLiteral("Cominciano o finiscono con \"-\":");
     case SkippedItem::Reason::UnguessableCharacter:
         return QStringLiteral("Contengono caratteri che non si possono indovinare:");
+    case SkippedItem::Reason::UnpairedSurrogate:
+        // The broken unit itself is quoted as the replacement character.
+        return QStringLiteral("Contengono caratteri rovinati, mostrati come \"\uFFFD\":");
     }
     return {};
 }
@@ -90,7 +93,8 @@ QString skippedList(const WordFileResult &result)
     const auto listed = result.skipped.first(std::min<qsizetype>(result.skipped.size(), kListedItems));
     QStringList lines;
     for (const auto reason : {SkippedItem::Reason::TooShort, SkippedItem::Reason::DashAtEnd,
-                              SkippedItem::Reason::UnguessableCharacter}) {
+                              SkippedItem::Reason::UnguessableCharacter,
+                              SkippedItem::Reason::UnpairedSurrogate}) {
         bool headed = false;
         for (const SkippedItem &item : listed) {
             if (item.reason != reason)

@@ -10,3 +10,8 @@ target_link_libraries(bench_startup PRIVATE PkgConfig::XCB ombrastro_build_flags
 qt_add_executable(bench_windows ${CMAKE_CURRENT_SOURCE_DIR}/bench/bench_windows.cpp)
 target_link_libraries(bench_windows PRIVATE ombrastro_app ombrastro_build_flags)
 target_include_directories(bench_windows PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/bench)
+
+# Reading the word sources into the word list, with QBENCHMARK.
+qt_add_executable(bench_words ${CMAKE_CURRENT_SOURCE_DIR}/bench/bench_words.cpp)
+target_link_libraries(bench_words PRIVATE Qt6::Test ombrastro_words ombrastro_build_flags)
+target_include_directories(bench_words PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/bench)

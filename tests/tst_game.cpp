@@ -20,6 +20,8 @@ private slots:
     void checkPlayableRefusesWhatTheKeysCannotWin();
     void longWordsRevealAtTheirOwnPosition();
     void codePointsCountAsOneCharacter();
+    void charactersAreTheWordsOwnUnits_data();
+    void charactersAreTheWordsOwnUnits();
     void twoLetterWordIsWonFromTheStart();
     void lossHoldsOnlyAtExactlySixMisses();
     void completingTheWordAtSixMissesIsWonAndLost();
@@ -201,6 +203,100 @@ void TestGame::codePointsCountAsOneCharacter()
     QCOMPARE(game.RevealLetter(smile), 1);
     QCOMPARE(game.maskedWord(), word);
     QVERIFY(game.IsWon());
+}
+
+void TestGame::charactersAreTheWordsOwnUnits_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<Game::WordProblem>("problem");
+    QTest::addColumn<Game::StartResult>("start");
+    QTest::addColumn<QString>("mask");          // right after the start
+    QTest::addColumn<QStringList>("guesses");
+    QTest::addColumn<QList<int>>("hits");
+    QTest::addColumn<QString>("finalMask");
+
+    using Problem = Game::WordProblem;
+    using Start = Game::StartResult;
+    const QString high(QChar(0xD800));
+    const QString low(QChar(0xDC00));
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString bom(QChar(0xFEFF));
+    const QString replacement(QChar(0xFFFD));
+
+    // A lone surrogate stands for itself: it is shown as that very unit and
+    // only that unit matches it, never U+FFFD nor a pair that holds it.
+    QTest::newRow("lone surrogate first")
+        << high + "CASA" << Problem::UnpairedSurrogate << Start::Started << high + "---A"
+        << QStringList{replacement, "A", "S", "C"} << QList<int>{0, 1, 1, 1} << high + "CASA";
+    QTest::newRow("lone surrogate inner")
+        << "CA" + low + "SA" << Problem::UnpairedSurrogate << Start::Started << "C---A"
+        << QStringList{replacement, high + low, low, "A"} << QList<int>{0, 0, 1, 1}
+        << "CA" + low + "-A";
+    QTest::newRow("lone surrogate last")
+        << "CASA" + high << Problem::UnpairedSurrogate << Start::Started << "C---" + high
+        << QStringList{"A", "S"} << QList<int>{2, 1} << "CASA" + high;
+    QTest::newRow("low before high is two lone surrogates")
+        << low + high << Problem::UnpairedSurrogate << Start::Started << low + high
+        << QStringList{low, high} << QList<int>{0, 0} << low + high;
+    QTest::newRow("lone surrogate alone is too short to start")
+        << high << Problem::UnpairedSurrogate << Start::WordTooShort << QString()
+        << QStringList{} << QList<int>{} << QString();
+    QTest::newRow("emoji pair inside is one character")
+        << "P" + smile + "A" << Problem::UnguessableCharacter << Start::Started << "P-A"
+        << QStringList{smile.left(1), smile.right(1), smile} << QList<int>{0, 0, 1}
+        << "P" + smile + "A";
+    QTest::newRow("emoji pairs first and last are shown whole")
+        << smile + "CASA" + smile << Problem::None << Start::Started << smile + "----" + smile
+        << QStringList{"C", "A", "S"} << QList<int>{1, 2, 1} << smile + "CASA" + smile;
+    // U+FEFF is a character like any other here: only the entry window trims it.
+    QTest::newRow("U+FEFF leading")
+        << bom + "CASA" << Problem::None << Start::Started << bom + "---A"
+        << QStringList{"C", "A", "S"} << QList<int>{1, 1, 1} << bom + "CASA";
+    QTest::newRow("U+FEFF trailing")
+        << "CASA" + bom << Problem::None << Start::Started << "C---" + bom
+        << QStringList{"A", "S"} << QList<int>{2, 1} << "CASA" + bom;
+    QTest::newRow("U+FEFF inner")
+        << "CA" + bom + "SA" << Problem::UnguessableCharacter << Start::Started << "C---A"
+        << QStringList{bom} << QList<int>{1} << "C-" + bom + "-A";
+    QTest::newRow("literal U+FFFD first")
+        << replacement + "AB" << Problem::None << Start::Started << replacement + "-B"
+        << QStringList{high, "A"} << QList<int>{0, 1} << replacement + "AB";
+    QTest::newRow("literal U+FFFD inner")
+        << "C" + replacement + "A" << Problem::UnguessableCharacter << Start::Started << "C-A"
+        << QStringList{high, replacement} << QList<int>{0, 1} << "C" + replacement + "A";
+}
+
+void TestGame::charactersAreTheWordsOwnUnits()
+{
+    QFETCH(QString, word);
+    QFETCH(Game::WordProblem, problem);
+    QFETCH(Game::StartResult, start);
+    QFETCH(QString, mask);
+    QFETCH(QStringList, guesses);
+    QFETCH(QList<int>, hits);
+    QFETCH(QString, finalMask);
+
+    QCOMPARE(Game::checkPlayable(word), problem);
+
+    Game game;
+    QCOMPARE(game.StartGame(QStringLiteral("CANE")), Game::StartResult::Started);
+    game.RevealLetter(QStringLiteral("A"));
+    game.AddMiss();
+    QCOMPARE(game.StartGame(word), start);
+    if (start != Game::StartResult::Started) {
+        // A refused word leaves the game exactly as it was.
+        QCOMPARE(game.secretWord(), QStringLiteral("CANE"));
+        QCOMPARE(game.maskedWord(), QStringLiteral("CA-E"));
+        QCOMPARE(game.misses(), qint16(1));
+        return;
+    }
+    QCOMPARE(game.secretWord(), word);
+    QCOMPARE(game.maskedWord(), mask);
+    QCOMPARE(game.misses(), qint16(0));
+    for (int i = 0; i < guesses.size(); ++i)
+        QCOMPARE(game.RevealLetter(guesses.at(i)), hits.at(i));
+    QCOMPARE(game.maskedWord(), finalMask);
+    QCOMPARE(game.IsWon(), !finalMask.contains(QLatin1Char('-')));
 }
 
 void TestGame::twoLetterWordIsWonFromTheStart()

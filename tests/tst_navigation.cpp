@@ -85,6 +85,8 @@ private slots:
     void vaiOpensForm3BeforeClosingInser();
     void companionEntries_data();
     void companionEntries();
+    void brokenEntryIsRefusedWithItsOwnMessage_data();
+    void brokenEntryIsRefusedWithItsOwnMessage();
     void enterInTheEntryBoxDoesNothing();
     void form3AncoraOpensAnEmptyInser();
     void reopenedGameStartsFresh();
@@ -277,27 +279,37 @@ void TestNavigation::companionEntries_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("secret"); // empty: refused
+    QTest::addColumn<QString>("mask");
 
-    QTest::newRow("small letters") << "cane" << "CANE";
-    QTest::newRow("blanks around are dropped") << "  gatto \t" << "GATTO";
+    const QString bom(QChar(0xFEFF));
+    QTest::newRow("small letters") << "cane" << "CANE" << "C--E";
+    QTest::newRow("blanks around are dropped") << "  gatto \t" << "GATTO" << "G---O";
     QTest::newRow("accented last letter can be shown") << QString::fromUtf8("perché")
-                                                       << QString::fromUtf8("PERCHÉ");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("blanks only") << "   " << "";
-    QTest::newRow("one letter") << "a" << "";
-    QTest::newRow("two words") << "cane nero" << "";
-    QTest::newRow("apostrophe inside") << "l'ora" << "";
-    QTest::newRow("digit inside") << "c4ne" << "";
-    QTest::newRow("accented letter inside") << QString::fromUtf8("naïve") << "";
-    QTest::newRow("dash first") << "-casa" << "";
-    QTest::newRow("dash last") << "casa-" << "";
-    QTest::newRow("two dashes") << "--" << "";
+                                                       << QString::fromUtf8("PERCHÉ")
+                                                       << QString::fromUtf8("P----É");
+    // Pasted from a file that starts with a byte-order mark.
+    QTest::newRow("U+FEFF pasted in front is dropped") << bom + "CASA" << "CASA" << "C--A";
+    QTest::newRow("U+FEFF and blanks at both ends are dropped")
+        << " " + bom + " casa" + bom + " " << "CASA" << "C--A";
+    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("blanks only") << "   " << "" << "";
+    QTest::newRow("U+FEFF only") << bom + bom << "" << "";
+    QTest::newRow("one letter") << "a" << "" << "";
+    QTest::newRow("two words") << "cane nero" << "" << "";
+    QTest::newRow("apostrophe inside") << "l'ora" << "" << "";
+    QTest::newRow("digit inside") << "c4ne" << "" << "";
+    QTest::newRow("accented letter inside") << QString::fromUtf8("naïve") << "" << "";
+    QTest::newRow("U+FEFF inside") << "ca" + bom + "sa" << "" << "";
+    QTest::newRow("dash first") << "-casa" << "" << "";
+    QTest::newRow("dash last") << "casa-" << "" << "";
+    QTest::newRow("two dashes") << "--" << "" << "";
 }
 
 void TestNavigation::companionEntries()
 {
     QFETCH(QString, entry);
     QFETCH(QString, secret);
+    QFETCH(QString, mask);
 
     click("Inizio", "Command3");
     control<QLineEdit>("Inser", "Text1")->setText(entry);
@@ -310,7 +322,38 @@ void TestNavigation::companionEntries()
     } else {
         QCOMPARE(openWindows(), QStringList{"Form3"});
         QCOMPARE(static_cast<GameWindow *>(window("Form3"))->game().secretWord(), secret);
+        QCOMPARE(control<QLineEdit>("Form3", "Text2")->text(), mask);
     }
+}
+
+void TestNavigation::brokenEntryIsRefusedWithItsOwnMessage_data()
+{
+    QTest::addColumn<QString>("entry");
+
+    const QString high(QChar(0xD800));
+    const QString low(QChar(0xDC00));
+    QTest::newRow("lone surrogate first") << high + "ab";
+    QTest::newRow("lone surrogate inner") << "ca" + low + "sa";
+    QTest::newRow("lone surrogate last") << "casa" + high;
+    QTest::newRow("lone surrogate alone") << high;
+    QTest::newRow("lone surrogate with a dash at the end") << "-ca" + low + "sa";
+}
+
+void TestNavigation::brokenEntryIsRefusedWithItsOwnMessage()
+{
+    QFETCH(QString, entry);
+
+    click("Inizio", "Command3");
+    control<QLineEdit>("Inser", "Text1")->setText(entry);
+    click("Inser", "Command1");
+    QCOMPARE(openWindows(), QStringList{"Inser"});
+    auto *problem = control<QLabel>("Inser", "problemLabel");
+    QVERIFY(problem->isVisible());
+    QCOMPARE(problem->text(),
+             QStringLiteral("La parola contiene un carattere rovinato, forse incollato da un altro "
+                            "testo: scrivila di nuovo con la tastiera."));
+    // The text stays for the companion to mend.
+    QCOMPARE(control<QLineEdit>("Inser", "Text1")->text(), entry);
 }
 
 void TestNavigation::enterInTheEntryBoxDoesNothing()

@@ -28,12 +28,14 @@ const char *reasonName(SkippedItem::Reason reason)
         return "dash";
     case SkippedItem::Reason::UnguessableCharacter:
         return "inner";
+    case SkippedItem::Reason::UnpairedSurrogate:
+        return "broken";
     }
     return "?";
 }
 
-// "line|short|text", "line|dash|text" or "line|inner|text": one skipped
-// item, easy to compare.
+// "line|short|text", "line|dash|text", "line|inner|text" or
+// "line|broken|text": one skipped item, easy to compare.
 QStringList describe(const QList<SkippedItem> &skipped)
 {
     QStringList lines;
@@ -48,6 +50,16 @@ QByteArray utf16(QStringConverter::Encoding encoding, const QByteArray &mark, co
 {
     QStringEncoder encoder(encoding);
     return mark + QByteArray(encoder.encode(text));
+}
+
+// The UTF-16 units of \a text as they stand, little-endian, lone surrogates
+// included: what an editor with a broken pair in its buffer would save.
+QByteArray rawUtf16LE(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar unit : text)
+        bytes.append(char(unit.unicode() & 0xFF)).append(char(unit.unicode() >> 8));
+    return bytes;
 }
 
 // Distinct words of letters only: WORDAAA, WORDAAB, ...
@@ -195,6 +207,27 @@ void TestWordFile::parseSplitsItemsAndSortsThem_data()
         << QStringList{"CANE", "PERCHÉ"} << QStringList{"3|inner|L’ACQUA"};
     QTest::newRow("UTF-16BE with byte-order mark")
         << utf16(QStringConverter::Utf16BE, "\xFE\xFF", QStringLiteral("CANE\nGATTO\nTOPO")) << three << QStringList();
+    // A UTF-16 file with a broken pair: the lone half is refused wherever it
+    // stands, and the item is listed as read, the lone unit included.
+    QTest::newRow("UTF-16LE lone high surrogate first")
+        << QByteArray("\xFF\xFE\x00\xD8\x41\x00\x42\x00\x0A\x00", 10) << QStringList()
+        << QStringList{QStringLiteral("1|broken|") + QChar(0xD800) + "AB"};
+    QTest::newRow("UTF-16LE lone surrogates inner, last and alone beside good words")
+        << QByteArray("\xFF\xFE")
+               + rawUtf16LE(QStringLiteral("CANE\nCA") + QChar(0xDC00) + "NE\nCANE" + QChar(0xD800)
+                            + "\n" + QChar(0xDE00) + "\nTOPO\n")
+        << QStringList{"CANE", "TOPO"}
+        << QStringList{QStringLiteral("2|broken|CA") + QChar(0xDC00) + "NE",
+                       QStringLiteral("3|broken|CANE") + QChar(0xD800),
+                       QStringLiteral("4|broken|") + QChar(0xDE00)};
+    QTest::newRow("UTF-16LE lone surrogate in small letters is listed as read")
+        << QByteArray("\xFF\xFE") + rawUtf16LE(QStringLiteral("ca") + QChar(0xDC00) + "ne\n" + QChar(0xDC00) + "ab\ncane")
+        << QStringList{"CANE"}
+        << QStringList{QStringLiteral("1|broken|ca") + QChar(0xDC00) + "ne",
+                       QStringLiteral("2|broken|") + QChar(0xDC00) + "ab"};
+    QTest::newRow("UTF-16LE emoji pair inside is one unguessable character")
+        << utf16(QStringConverter::Utf16LE, "\xFF\xFE", QString::fromUtf8("CA\xF0\x9F\x98\x80NE\nTOPO"))
+        << QStringList{"TOPO"} << QStringList{QString::fromUtf8("1|inner|CA\xF0\x9F\x98\x80NE")};
     QTest::newRow("UTF-16LE byte-order mark alone") << QByteArray("\xFF\xFE") << QStringList() << QStringList();
     QTest::newRow("Windows-1252 accented letters")
         << QByteArray("PERCH\xC8\r\ncitt\xE0\r\nCAFF\xC8LATTE")

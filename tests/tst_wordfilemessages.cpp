@@ -113,6 +113,8 @@ private slots:
     void initTestCase();
     void itemsAreCutAndCounted_data();
     void itemsAreCutAndCounted();
+    void itemsComeUnderTheHeadingOfTheirReason_data();
+    void itemsComeUnderTheHeadingOfTheirReason();
     void longPathsLoseTheirMiddle_data();
     void longPathsLoseTheirMiddle();
     void messageBoxFitsTheScreen_data();
@@ -185,6 +187,32 @@ void TestWordFileMessages::itemsAreCutAndCounted()
     // Fifteen full lines and the texts around them, whatever the file.
     QVERIFY2(message.size() <= 2000, qPrintable(QString::number(message.size())));
     QVERIFY(message.count(QLatin1Char('\n')) <= WordFileMessages::kListedItems + 8);
+}
+
+void TestWordFileMessages::itemsComeUnderTheHeadingOfTheirReason_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("lines"); // the heading and the item beneath it
+
+    QTest::newRow("one letter") << QByteArray("CANE\r\nX") << "Di una sola lettera:\nRiga 2: \"X\"";
+    QTest::newRow("dash at an end")
+        << QByteArray("-CASA\r\nCANE") << "Cominciano o finiscono con \"-\":\nRiga 1: \"-CASA\"";
+    QTest::newRow("unguessable inner character")
+        << QByteArray("CA NE") << "Contengono caratteri che non si possono indovinare:\nRiga 1: \"CA NE\"";
+    // UTF-16LE: a lone high surrogate, "AB", a line end, "CANE". The lone
+    // unit is quoted as U+FFFD, never as half a character.
+    QTest::newRow("lone surrogate from a broken UTF-16 pair")
+        << QByteArray("\xFF\xFE\x00\xD8" "A\0B\0\n\0" "C\0A\0N\0E\0", 18)
+        << QStringLiteral("Contengono caratteri rovinati, mostrati come \"\uFFFD\":\nRiga 1: \"\uFFFDAB\"");
+}
+
+void TestWordFileMessages::itemsComeUnderTheHeadingOfTheirReason()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, lines);
+
+    const QString message = messageFor(parsed(bytes));
+    QVERIFY2(message.contains(lines), qPrintable(message));
 }
 
 void TestWordFileMessages::longPathsLoseTheirMiddle_data()

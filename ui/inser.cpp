@@ -9,6 +9,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+constexpr QChar kZeroWidthNoBreakSpace(0xFEFF);
+
+// The entry without the blanks and U+FEFF at either end. Blanks are slips of
+// the hand; a U+FEFF comes in, unseen, with text pasted from a file that
+// starts with a byte-order mark. Either would otherwise be the word's first
+// or last character, shown from the start.
+QString withoutEdges(const QString &entry)
+{
+    const auto droppable = [](QChar c) { return c.isSpace() || c == kZeroWidthNoBreakSpace; };
+    qsizetype begin = 0;
+    qsizetype end = entry.size();
+    while (begin < end && droppable(entry[begin]))
+        ++begin;
+    while (end > begin && droppable(entry[end - 1]))
+        --end;
+    return entry.sliced(begin, end - begin);
+}
+
+} // namespace
+
 Inser::Inser(QWidget *parent)
     : QWidget(parent)
 {
@@ -54,10 +76,13 @@ Inser::Inser(QWidget *parent)
 
 void Inser::Command1_Click()
 {
-    // Blanks around the word are slips of the hand: they would otherwise be
-    // the word's first or last character, shown from the start.
-    const QString word = text1_->text().trimmed();
-    switch (Game::checkPlayable(word.toUpper())) {
+    const QString word = withoutEdges(text1_->text());
+    // Upper-casing turns a surrogate without its partner into U+FFFD, which
+    // would hide the broken text: look for it in the entry as typed.
+    Game::WordProblem problem = Game::checkPlayable(word);
+    if (problem != Game::WordProblem::UnpairedSurrogate)
+        problem = Game::checkPlayable(word.toUpper());
+    switch (problem) {
     case Game::WordProblem::None:
         problemLabel_->hide();
         emit wordEntered(word);
@@ -73,6 +98,12 @@ void Inser::Command1_Click()
         problemLabel_->setText(QStringLiteral(
             "Tra la prima e l'ultima lettera usa solo le lettere dalla A alla Z: "
             "niente spazi, numeri, accenti o apostrofi."));
+        break;
+    case Game::WordProblem::UnpairedSurrogate:
+        // Only pasted text can hold half of a character; typing it again mends it.
+        problemLabel_->setText(QStringLiteral(
+            "La parola contiene un carattere rovinato, forse incollato da un altro testo: "
+            "scrivila di nuovo con la tastiera."));
         break;
     }
     problemLabel_->show();

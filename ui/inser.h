@@ -16,7 +16,8 @@ public:
     explicit Inser(QWidget *parent = nullptr);
 
 signals:
-    /// "Vai" with a playable entry; \a word is the entry without the blanks around it.
+    /// "Vai" with a playable entry; \a word is the entry without the blanks
+    /// and U+FEFF around it.
     void wordEntered(const QString &word);
 
 private:

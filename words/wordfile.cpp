@@ -62,6 +62,8 @@ std::optional<SkippedItem::Reason> unusableReason(const QString &item)
         return SkippedItem::Reason::DashAtEnd;
     case Game::WordProblem::UnguessableCharacter:
         return SkippedItem::Reason::UnguessableCharacter;
+    case Game::WordProblem::UnpairedSurrogate:
+        return SkippedItem::Reason::UnpairedSurrogate;
     }
     return std::nullopt;
 }
@@ -118,9 +120,13 @@ WordFileResult WordFile::parse(const QByteArray &bytes)
     // last item gives no further item.
     while (pos < text.size()) {
         const int itemLine = line;
-        const QString item = readItem(text, pos, line).trimmed().toUpper();
-        if (item.isEmpty())
+        const QString asRead = readItem(text, pos, line).trimmed();
+        if (asRead.isEmpty())
             continue;
+        // Upper-casing turns a surrogate without its partner into U+FFFD, which
+        // would hide the broken text: such an item is checked and listed as read.
+        const bool broken = Game::checkPlayable(asRead) == Game::WordProblem::UnpairedSurrogate;
+        const QString item = broken ? asRead : asRead.toUpper();
         if (const auto reason = unusableReason(item)) {
             result.skipped.append(SkippedItem{itemLine, item, *reason});
         } else if (result.words.size() < WordList::kCapacity) {

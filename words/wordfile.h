@@ -14,9 +14,10 @@ struct SkippedItem
         TooShort,             ///< a single character: nothing to guess
         DashAtEnd,            ///< begins or ends with "-", which stays in the mask for ever
         UnguessableCharacter, ///< an inner character that no letter key gives
+        UnpairedSurrogate,    ///< a UTF-16 surrogate without its partner, anywhere in the item
     };
     int line = 0;   ///< 1-based line number in the file
-    QString text;   ///< the item as read (after trimming and upper-casing)
+    QString text;   ///< the item as read, trimmed, in capitals unless its text is broken
     Reason reason = Reason::TooShort;
 };
 
@@ -60,11 +61,14 @@ inline constexpr qint64 kMaxFileBytes = 1024 * 1024;
 /// a line end after the last item gives no further item.
 ///
 /// Every item is trimmed of white space (blanks, tabs) at both ends and put
-/// in capitals. Empty items are dropped without a report. An item of one
-/// character, one that begins or ends with "-", or one with a character other
-/// than A to Z between its first and last, is listed in \c skipped with the
-/// line it stands on. Usable items after the first WordList::kCapacity are
-/// only counted.
+/// in capitals. Empty items are dropped without a report. An item that
+/// Game::checkPlayable() refuses (one character, "-" at its start or end, a
+/// character other than A to Z between its first and last, or a surrogate
+/// without its partner, which a UTF-16 file with a broken pair gives) is
+/// listed in \c skipped with the line it stands on. An item with such broken
+/// text is checked and listed before upper-casing, which would turn the lone
+/// surrogate into U+FFFD. Usable items after the first WordList::kCapacity
+/// are only counted.
 WordFileResult parse(const QByteArray &bytes);
 
 /// The path of a file named Parole.txt, in any letter case, in the first of

@@ -1,5 +1,7 @@
 // Random bytes into the word-file reader: it must neither crash nor hang,
-// and whatever it keeps must be a word a game can be played with.
+// and whatever it keeps must be a word a game can be played with, as the
+// engine's own check decides.
+#include "game.h"
 #include "wordfile.h"
 #include "wordlist.h"
 
@@ -17,16 +19,25 @@ void require(bool condition)
 
 bool isPlayable(const QString &word)
 {
-    const QList<uint> chars = word.toUcs4();
-    if (chars.size() < 2)
+    return Game::checkPlayable(word) == Game::WordProblem::None;
+}
+
+// The reason a skipped item is listed under, as the engine's problem maps to it.
+bool reasonMatches(SkippedItem::Reason reason, Game::WordProblem problem)
+{
+    switch (problem) {
+    case Game::WordProblem::None:
         return false;
-    if (chars.front() == '-' || chars.back() == '-')
-        return false;
-    for (qsizetype i = 1; i + 1 < chars.size(); ++i) {
-        if (chars[i] < 'A' || chars[i] > 'Z')
-            return false;
+    case Game::WordProblem::TooShort:
+        return reason == SkippedItem::Reason::TooShort;
+    case Game::WordProblem::DashAtEnd:
+        return reason == SkippedItem::Reason::DashAtEnd;
+    case Game::WordProblem::UnguessableCharacter:
+        return reason == SkippedItem::Reason::UnguessableCharacter;
+    case Game::WordProblem::UnpairedSurrogate:
+        return reason == SkippedItem::Reason::UnpairedSurrogate;
     }
-    return true;
+    return false;
 }
 
 } // namespace
@@ -49,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int previousLine = 1;
     for (const SkippedItem &item : result.skipped) {
         require(item.line >= previousLine);
-        require(!item.text.isEmpty() && !isPlayable(item.text));
+        require(!item.text.isEmpty() && reasonMatches(item.reason, Game::checkPlayable(item.text)));
         previousLine = item.line;
     }
 
