@@ -109,6 +109,7 @@ private slots:
 
 private:
     void writeWordFile(const QByteArray &bytes);
+    QMessageBox *messageAfterSecondButton(const QByteArray &file);
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<Navigator> navigator_;
@@ -135,6 +136,16 @@ void TestNavigation::writeWordFile(const QByteArray &bytes)
     QFile file(folder_->filePath(QStringLiteral("Parole.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+// The word-file message that the start window's second button brings up:
+// over Inizio without a word file, over Form2 with one that has lines left out.
+QMessageBox *TestNavigation::messageAfterSecondButton(const QByteArray &file)
+{
+    if (!file.isEmpty())
+        writeWordFile(file);
+    click("Inizio", "Command2");
+    return messageBox();
 }
 
 void TestNavigation::startOpensOnlyInizio()
@@ -480,11 +491,8 @@ void TestNavigation::messageLeavesTheWindowBeneathUsable()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, beneath);
-    if (!file.isEmpty())
-        writeWordFile(file);
 
-    click("Inizio", "Command2");
-    QMessageBox *box = messageBox();
+    QMessageBox *box = messageAfterSecondButton(file);
     QVERIFY(box);
     // Nothing blocks the window beneath: the message is not modal.
     QCOMPARE(box->windowModality(), Qt::NonModal);
@@ -507,12 +515,9 @@ void TestNavigation::messageSitsOverItsWindow()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, beneath);
-    if (!file.isEmpty())
-        writeWordFile(file);
 
     // The window beneath has only just opened when its message is shown.
-    click("Inizio", "Command2");
-    QMessageBox *box = messageBox();
+    QMessageBox *box = messageAfterSecondButton(file);
     QVERIFY(box);
     QWidget *owner = window(beneath);
     QVERIFY(owner);
@@ -534,11 +539,8 @@ void TestNavigation::closeBoxUnderAMessageEndsTheProgram()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, beneath);
-    if (!file.isEmpty())
-        writeWordFile(file);
 
-    click("Inizio", "Command2");
-    QPointer<QMessageBox> box = messageBox();
+    QPointer<QMessageBox> box = messageAfterSecondButton(file);
     QVERIFY(box);
     QVERIFY(programEndsAfter([&] { window(beneath)->close(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

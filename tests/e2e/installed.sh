@@ -11,17 +11,10 @@ set -euo pipefail
 program=$1
 source "$(dirname "$0")/lib.sh"
 
-mkdir "$work/empty"
-cd "$work/empty"
-start_program "$program"
-
-inizio=$(window_id "$start_title") || fail "the start window did not open"
-click "$inizio" 72 164
-form2=$(window_id "$form2_title") || fail "Form2 did not open on the example words"
-message=$(window_id "Parole di esempio") || fail "no message over the example words"
+open_example_words empty
 xdotool windowfocus --sync "$message"
 xdotool key Escape
-gone "Parole di esempio" || fail "Escape did not close the message over the example words"
+gone "$example_title" || fail "Escape did not close the message over the example words"
 
 # A game has at most 26 guesses; each one waits for its key to go and for
 # the lock to end, that is for the next key to be enabled or the game to end.

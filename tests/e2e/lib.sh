@@ -31,6 +31,7 @@ form1_title="Il Gioco dell' Ombrastro (Con parole del programma)"
 form2_title='Gioco dell'"'"'Ombrastro (con parole da file "parole.txt")'
 form3_title="Gioco dell'Ombrastro (Parola inserita dal compagno)"
 inser_title="Inserimento parola"
+example_title="Parole di esempio"
 
 # Runs a command until it succeeds, for at most $1 seconds.
 wait_until() {
@@ -139,6 +140,30 @@ start_window_manager() {
     wm_pid=$!
     wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
     wait_until 20 wm_runs || fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+
+# Starts the program from a new empty folder of this name, so that no word
+# file is found but the installed example, and opens Form2 on the example
+# words: sets inizio, form2 and message, the one over the example words.
+open_example_words() {
+    mkdir "$work/$1"
+    cd "$work/$1"
+    start_program "$program"
+    inizio=$(window_id "$start_title") || fail "the start window did not open"
+    click "$inizio" 72 164
+    form2=$(window_id "$form2_title") || fail "Form2 did not open on the example words"
+    message=$(window_id "$example_title") || fail "no message over the example words"
+}
+
+# Starts the program in the current folder on a word file with a line left
+# out, and opens Form2: sets inizio, and form2 once the message is beside it.
+open_form2_with_line_left_out() {
+    printf 'CANE\r\nX\r\n' >Parole.txt
+    start_program "$program"
+    inizio=$(window_id "$start_title") || fail "the start window did not open with a word file"
+    click "$inizio" 72 164
+    wait_until 20 titled_count_at_least "$form2_title" 2 || fail "no message over Form2 about the line left out"
+    form2=$(window_sized "$form2_title" 576x289) || fail "Form2 is not open under its message"
 }
 
 # Presses the close box of a window (the WM_DELETE_WINDOW message a window

@@ -33,17 +33,8 @@ export PATH=$work/bin:$PATH
 
 opened_exactly() { [[ -f $work/opened && $(cat "$work/opened") == "$1" ]]; }
 
-message_title="Parole di esempio"
-
 # Started from a folder with no word file, as a desktop starts it from home.
-mkdir "$work/elsewhere"
-cd "$work/elsewhere"
-start_program "$program"
-
-inizio=$(window_id "$start_title") || fail "the start window did not open"
-click "$inizio" 72 164
-form2=$(window_id "$form2_title") || fail "Form2 did not open on the example words"
-message=$(window_id "$message_title") || fail "no message over the example words"
+open_example_words elsewhere
 [[ -e $XDG_DATA_HOME ]] && fail "the program wrote before the player asked"
 
 # "Scrivi le tue parole" is the message's default button.
@@ -53,7 +44,7 @@ xdotool key Return
 wait_until 10 opened_exactly "file://$player_file" ||
     fail "the editor was not asked to open $player_file: $(cat "$work/opened" 2>/dev/null)"
 cmp -s "$example" "$player_file" || fail "the player's file is not a copy of the example"
-gone "$message_title" ||
+gone "$example_title" ||
     fail "the message stayed open after its button"
 
 # The player writes a word whose only inner letter is C, saves, and comes
@@ -66,7 +57,7 @@ form2=$(window_id "$form2_title") || fail "Form2 did not open on the player's wo
 ancora_shown "$form2" && fail "Ancora shows before any guess"
 click "$form2" 144 160
 wait_until 20 ancora_shown "$form2" || fail "pressing C did not win: Form2 does not play OCA"
-visible "$message_title" && fail "the example message came up over the player's words"
+visible "$example_title" && fail "the example message came up over the player's words"
 
 close_box_ends_program "$form2" Form2
 

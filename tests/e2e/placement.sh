@@ -139,12 +139,7 @@ close_box_ends_program "$inizio" Inizio
 
 # Form2 with a line left out of the word file: the message comes up over
 # Form2 as soon as it has opened.
-printf 'CANE\r\nX\r\n' >"$work/Parole.txt"
-start_program "$program"
-inizio=$(window_id "$start_title") || fail "the start window did not open with a word file"
-click "$inizio" 72 164
-wait_until 20 titled_count_at_least "$form2_title" 2 || fail "no message over Form2 about the line left out"
-form2=$(window_sized "$form2_title" 576x289) || fail "Form2 is not open under its message"
+open_form2_with_line_left_out
 message=$(other_titled "$form2_title" "$form2") || fail "no message beside Form2"
 check_message "$message" "$form2" "Form2" form2
 close_box_ends_program "$form2" Form2

@@ -73,12 +73,7 @@ close_box_ends_program "$form3" Form3
 # A word-file message never traps the player: the close box of the window
 # beneath it ends the program at once. Over Form2, the lines left out of a
 # file; over the start window, a word file that is missing.
-printf 'CANE\r\nX\r\n' > "$work/Parole.txt"
-start_program "$program"
-inizio=$(window_id "$start_title") || fail "the start window did not open again"
-click "$inizio" 72 164
-wait_until 20 titled_count_at_least "$form2_title" 2 || fail "no message over Form2 about the line left out"
-form2=$(window_sized "$form2_title" 576x289) || fail "Form2 is not open under its message"
+open_form2_with_line_left_out
 close_box_ends_program "$form2" "Form2 under its message"
 
 start_program "$program" --parole "$work/missing.txt"
