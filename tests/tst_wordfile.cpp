@@ -235,6 +235,12 @@ void TestWordFile::parseSplitsItemsAndSortsThem_data()
     QTest::newRow("Windows-1252 curly quotes")
         << QByteArray("L\x92" "ACQUA\r\nDI\x93" "CO\x94" "NO\r\nCANE")
         << QStringList{"CANE"} << QStringList{"1|inner|L’ACQUA", "2|inner|DI“CO”NO"};
+    QTest::newRow("Windows-1252 euro sign, dashes and letters of 0x80 to 0x9F")
+        << QByteArray("\x80" "CENTO\r\nCA\x96NE\r\nCA\x97NE\r\n\x8C" "UVRE\r\n\x9A" "ALE")
+        << QStringList{"€CENTO", "ŒUVRE", "ŠALE"} << QStringList{"2|inner|CA–NE", "3|inner|CA—NE"};
+    QTest::newRow("Windows-1252 bytes it leaves unassigned read as Windows reads them")
+        << QByteArray("CA\x81NE\r\nCA\x9DNE\r\nCAFF\xC8")
+        << QStringList{"CAFFÈ"} << QStringList{"1|inner|CA\u0081NE", "2|inner|CA\u009DNE"};
     QTest::newRow("line feeds only") << QByteArray("CANE\nGATTO\nX\nTOPO\n") << three << QStringList{"3|short|X"};
     QTest::newRow("carriage returns only") << QByteArray("CANE\rGATTO\rX\rTOPO\r") << three << QStringList{"3|short|X"};
     QTest::newRow("mixed line ends count lines right")

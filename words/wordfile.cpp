@@ -12,11 +12,37 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
 
 constexpr char16_t kByteOrderMark = 0xFEFF;
+
+// The bytes 0x80 to 0x9F in Windows-1252, where it differs from Latin-1: the
+// euro sign, curly quotes, dashes and a few letters. The five bytes it leaves
+// unassigned read as the control characters of the same value, as Windows
+// itself reads them.
+constexpr std::array<char16_t, 32> kWindows1252From0x80 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Windows-1252 is read here rather than by Qt, which knows it only when
+// built with ICU, as Qt for Windows usually is not: the words read the same
+// on every system.
+QString decodeWindows1252(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes) {
+        const auto code = static_cast<uchar>(byte);
+        *out++ = QChar(code >= 0x80 && code < 0xA0 ? kWindows1252From0x80[code - 0x80] : char16_t(code));
+    }
+    return text;
+}
 
 // A file with a byte-order mark is read in the encoding it announces; one
 // without is UTF-8 when its bytes are valid UTF-8, otherwise Windows-1252,
@@ -31,14 +57,8 @@ QString decode(const QByteArray &bytes)
     } else {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = utf8.decode(bytes);
-        if (utf8.hasError()) {
-            QStringDecoder ansi("windows-1252", QStringDecoder::Flag::Stateless);
-            // Qt without ICU knows no Windows-1252; Latin-1 then still reads
-            // every accented letter right, only 0x80 to 0x9F differ.
-            if (!ansi.isValid())
-                ansi = QStringDecoder(QStringDecoder::Latin1, QStringDecoder::Flag::Stateless);
-            text = ansi.decode(bytes);
-        }
+        if (utf8.hasError())
+            text = decodeWindows1252(bytes);
     }
     // A byte-order mark never belongs to a word, not even one left in the
     // middle of the text where two files were joined.
@@ -171,6 +191,8 @@ QString WordFile::find(const QStringList &folders)
 
 QString WordFile::playerFolder()
 {
+    if (keepsWordsBesideProgram())
+        return QDir::cleanPath(QCoreApplication::applicationDirPath());
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
@@ -182,7 +204,19 @@ QString WordFile::exampleFolder()
                                    .filePath(QStringLiteral(OMBRASTRO_DATA_DIR_FROM_PROGRAM)));
     }
 #endif
+#ifdef OMBRASTRO_DATA_DIR
     return QDir::cleanPath(QStringLiteral(OMBRASTRO_DATA_DIR));
+#else
+    // A Windows program knows its example only from where it runs.
+    return {};
+#endif
+}
+
+bool WordFile::keepsWordsBesideProgram()
+{
+    if (!QCoreApplication::instance())
+        return false;
+    return !QFileInfo(exampleFolder()).isDir() && !find({QCoreApplication::applicationDirPath()}).isEmpty();
 }
 
 QStringList WordFile::searchFolders(const QString &programFolder, const QString &exampleFolder)

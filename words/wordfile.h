@@ -78,9 +78,16 @@ WordFileResult parse(const QByteArray &bytes);
 QString find(const QStringList &folders);
 
 /// The player's own folder for the program, where their word file belongs:
-/// the application's data location (~/.local/share/ombrastro on Linux).
-/// Follows the application name, so main() sets that first.
+/// the application's data location (~/.local/share/ombrastro on Linux,
+/// %APPDATA%\ombrastro on Windows), or the program's own folder when it
+/// keepsWordsBesideProgram(). Follows the application name, so main() sets
+/// that first.
 QString playerFolder();
+
+/// Whether the program is a folder of its own that brings the player's
+/// Parole.txt beside the program and no example (the portable zip, unzipped
+/// anywhere): then that file is the player's list, as the start window says.
+bool keepsWordsBesideProgram();
 
 /// The installed data folder that holds the example file. It is found from
 /// the program's own folder, so that an installed tree moved as a whole
