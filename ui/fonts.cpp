@@ -6,6 +6,18 @@
 
 namespace {
 
+// Windows has the faces the windows were designed with; elsewhere the
+// stand-ins, chosen for their likeness, take their place.
+QStringList withDesignFace(const QString &designFace, QStringList standIns)
+{
+#ifdef Q_OS_WIN
+    standIns.prepend(designFace);
+#else
+    Q_UNUSED(designFace);
+#endif
+    return standIns;
+}
+
 QFont designFont(const QStringList &families, double points, bool bold)
 {
     QFont font;
@@ -22,22 +34,29 @@ QFont designFont(const QStringList &families, double points, bool bold)
 
 QFont DesignFonts::msSansSerif(double points, bool bold)
 {
-    return designFont({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, points, bold);
+    return designFont(withDesignFace(QStringLiteral("MS Sans Serif"),
+                                     {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}),
+                      points, bold);
 }
 
 QFont DesignFonts::msSansSerifNarrow(double points)
 {
-    return designFont({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans")},
+    return designFont(withDesignFace(QStringLiteral("MS Sans Serif"),
+                                     {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans")}),
                       points, false);
 }
 
 QFont DesignFonts::tahoma(double points, bool bold)
 {
     // DejaVu Sans shares Tahoma's wide, open letters better than Liberation Sans.
-    return designFont({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}, points, bold);
+    return designFont(withDesignFace(QStringLiteral("Tahoma"),
+                                     {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}),
+                      points, bold);
 }
 
 QFont DesignFonts::arial(double points, bool bold)
 {
-    return designFont({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, points, bold);
+    return designFont(withDesignFace(QStringLiteral("Arial"),
+                                     {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}),
+                      points, bold);
 }

@@ -2,8 +2,9 @@
 
 #include <QFont>
 
-/// The faces the windows were designed with, matched to the installed
-/// Liberation and DejaVu fonts at the design size in pixels (points at 96 dpi).
+/// The faces the windows were designed with, at the design size in pixels
+/// (points at 96 dpi): on Windows the faces themselves, elsewhere matched to
+/// the installed Liberation and DejaVu fonts.
 namespace DesignFonts {
 
 QFont msSansSerif(double points, bool bold = false);
