@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,9 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
 #endif
 
 namespace {
@@ -77,29 +81,59 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Points the data home, and with it the player's folder, at \a path while it lives.
-class ScopedDataHome
+// Whether \a folder tells names apart by their letter case, as Linux does
+// and Windows does not.
+bool caseSensitiveFileSystem(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!writeFile(dir.filePath(QStringLiteral("case-probe")), QByteArray()))
+        return true;
+    const bool sensitive = !QFileInfo::exists(dir.filePath(QStringLiteral("CASE-PROBE")));
+    QFile::remove(dir.filePath(QStringLiteral("case-probe")));
+    return sensitive;
+}
+
+// Gives the player's folder a place of the test's own while it lives: the
+// data home \a dataHome on Linux. Windows has no way to move %APPDATA%:
+// there it is the folder that Qt's test mode gives, emptied before and after.
+class ScopedPlayerFolder
 {
 public:
-    explicit ScopedDataHome(const QString &path)
+    explicit ScopedPlayerFolder(const QString &dataHome)
         : previous_(qgetenv("XDG_DATA_HOME"))
         , wasSet_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
     {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(path));
+#ifdef Q_OS_WIN
+        Q_UNUSED(dataHome);
+        QStandardPaths::setTestModeEnabled(true);
+        path_ = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        QDir(path_).removeRecursively();
+#else
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+        path_ = QDir(QDir(dataHome).absolutePath()).filePath(QStringLiteral("ombrastro"));
+#endif
     }
-    ~ScopedDataHome()
+    ~ScopedPlayerFolder()
     {
+#ifdef Q_OS_WIN
+        QDir(path_).removeRecursively();
+        QStandardPaths::setTestModeEnabled(false);
+#endif
         if (wasSet_)
             qputenv("XDG_DATA_HOME", previous_);
         else
             qunsetenv("XDG_DATA_HOME");
     }
-    ScopedDataHome(const ScopedDataHome &) = delete;
-    ScopedDataHome &operator=(const ScopedDataHome &) = delete;
+    ScopedPlayerFolder(const ScopedPlayerFolder &) = delete;
+    ScopedPlayerFolder &operator=(const ScopedPlayerFolder &) = delete;
+
+    /// Where the player's folder is while this lives.
+    QString path() const { return path_; }
 
 private:
     QByteArray previous_;
     bool wasSet_;
+    QString path_;
 };
 
 } // namespace
@@ -466,10 +500,20 @@ void TestWordFile::unreadableFileIsReported()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("Parole.txt");
     QVERIFY(writeFile(path, "CANE"));
+#ifdef Q_OS_WIN
+    // A Windows file is not kept from its owner by permission bits: what
+    // cannot be read there is a file another program holds open for itself
+    // alone, as some editors do.
+    const HANDLE lock = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                                    GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    QVERIFY(lock != INVALID_HANDLE_VALUE);
+    const WordFileResult result = WordFile::findAndLoad({dir.path()});
+    CloseHandle(lock);
+#else
     QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
-
     const WordFileResult result = WordFile::findAndLoad({dir.path()});
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
     QCOMPARE(result.status, Status::Unreadable);
     QCOMPARE(result.path, path);
     QVERIFY(result.words.isEmpty());
@@ -502,6 +546,17 @@ void TestWordFile::findMatchesAnyLetterCaseInFolderOrder()
     QVERIFY(root.isValid());
     QDir rootDir(root.path());
     QVERIFY(rootDir.mkdir("first") && rootDir.mkdir("second"));
+    const auto twoSpellings = [](const QStringList &names) {
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            for (qsizetype j = i + 1; j < names.size(); ++j) {
+                if (names.at(i).compare(names.at(j), Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        }
+        return false;
+    };
+    if (!caseSensitiveFileSystem(root.path()) && (twoSpellings(inFirst) || twoSpellings(inSecond)))
+        QSKIP("this file system keeps one spelling of a name in a folder (Windows)");
     for (const QString &name : inFirst)
         QVERIFY(writeFile(rootDir.filePath("first/" + name), name.toUtf8()));
     for (const QString &name : inSecond)
@@ -518,16 +573,22 @@ void TestWordFile::defaultFoldersAreCurrentPlayerProgramThenExample()
     const QString previous = QDir::currentPath();
     QTemporaryDir elsewhere;
     QVERIFY(elsewhere.isValid());
-    const ScopedDataHome dataHome(elsewhere.filePath("data"));
+    const ScopedPlayerFolder player(QDir(elsewhere.path()).canonicalPath() + "/data");
     QVERIFY(QDir::setCurrent(elsewhere.path()));
     QStringList folders = WordFile::defaultFolders();
     QVERIFY(QDir::setCurrent(previous));
 
     QCOMPARE(folders.size(), 4);
     QCOMPARE(folders.at(0), QDir(elsewhere.path()).canonicalPath());
-    QCOMPARE(folders.at(1), QDir(elsewhere.path()).canonicalPath() + "/data/ombrastro");
+    QCOMPARE(folders.at(1), player.path());
     QCOMPARE(folders.at(2), programFolder);
+    // The example, beside the program: in the data folder of an installed
+    // tree on Linux, in esempio/ below the program on Windows.
+#ifdef Q_OS_WIN
+    QCOMPARE(folders.at(3), programFolder + QStringLiteral("/esempio"));
+#else
     QVERIFY(folders.at(3).endsWith(QStringLiteral("/ombrastro")));
+#endif
     QCOMPARE(folders.at(3), WordFile::exampleFolder());
 
     // Started from its own folder, the program searches that folder once.
@@ -536,7 +597,7 @@ void TestWordFile::defaultFoldersAreCurrentPlayerProgramThenExample()
     QVERIFY(QDir::setCurrent(previous));
     QCOMPARE(folders.size(), 3);
     QCOMPARE(folders.at(0), programFolder);
-    QCOMPARE(folders.at(1), QDir(elsewhere.path()).canonicalPath() + "/data/ombrastro");
+    QCOMPARE(folders.at(1), player.path());
 }
 
 void TestWordFile::searchOrderFirstFoundWins_data()
@@ -565,12 +626,12 @@ void TestWordFile::searchOrderFirstFoundWins()
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QDir rootDir(QDir(root.path()).canonicalPath());
-    const ScopedDataHome dataHome(rootDir.filePath("home"));
+    const ScopedPlayerFolder player(rootDir.filePath("home"));
     // The player's folder under the data home need not exist before the
     // player writes a file there.
     const QMap<QString, QString> folders{
         {"current", rootDir.filePath("current")},
-        {"player", rootDir.filePath("home/ombrastro")},
+        {"player", player.path()},
         {"program", rootDir.filePath("program")},
         {"example", rootDir.filePath("example")},
     };

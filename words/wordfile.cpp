@@ -166,18 +166,19 @@ QString WordFile::find(const QStringList &folders)
     const QString fileName = QString::fromLatin1(kFileName);
     for (const QString &folder : folders) {
         const QDir dir(folder);
+        // The names as the folder lists them, so that the path found is
+        // spelt as the file is, on a file system that ignores letter case too.
         // Only regular files (or links to one) count: a directory of that
         // name is no word file, and a FIFO would block the reading forever.
-        const QFileInfo exact(dir, fileName);
-        if (exact.isFile())
-            return exact.filePath();
-
         QStringList candidates;
         QDirIterator it(dir.path(), {fileName}, QDir::Files | QDir::Hidden);
         while (it.hasNext()) {
             const QFileInfo info(it.next());
-            if (info.isFile() && info.fileName().compare(fileName, Qt::CaseInsensitive) == 0)
-                candidates.append(info.filePath());
+            if (!info.isFile() || info.fileName().compare(fileName, Qt::CaseInsensitive) != 0)
+                continue;
+            if (info.fileName() == fileName)
+                return info.filePath();
+            candidates.append(info.filePath());
         }
         if (!candidates.isEmpty()) {
             // Several spellings in one folder: take a fixed one, not the
