@@ -1,11 +1,12 @@
 # The release this tree builds, read from debian/changelog, the one place
 # where it is written. Included before project(), which takes the version.
 #
-# Sets OMBRASTRO_VERSION (1.2.3) and OMBRASTRO_RELEASE_DATE (2026-12-31).
+# Sets OMBRASTRO_VERSION (1.2.3), OMBRASTRO_RELEASE_DATE (2026-12-31) and
+# OMBRASTRO_PUBLISHER, the maintainer's name (what Windows shows as publisher).
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              "${CMAKE_CURRENT_LIST_DIR}/../debian/changelog")
 
-block(PROPAGATE OMBRASTRO_VERSION OMBRASTRO_RELEASE_DATE)
+block(PROPAGATE OMBRASTRO_VERSION OMBRASTRO_RELEASE_DATE OMBRASTRO_PUBLISHER)
     # The newest entry is the first: its heading line and its closing line.
     set(changelog "${CMAKE_CURRENT_LIST_DIR}/../debian/changelog")
     file(STRINGS "${changelog}" heading LIMIT_COUNT 1)
@@ -19,15 +20,16 @@ block(PROPAGATE OMBRASTRO_VERSION OMBRASTRO_RELEASE_DATE)
 
     # " -- Name <address>  Sat, 12 Dec 2026 22:04:48 +0000", the day with or
     # without its leading zero.
-    if(NOT closing MATCHES "^ -- .+ <[^>]+>  [A-Z][a-z][a-z], 0?([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    if(NOT closing MATCHES "^ -- (.+) <[^>]+>  [A-Z][a-z][a-z], 0?([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
         message(FATAL_ERROR "debian/changelog: the closing line has no maintainer and date: ${closing}")
     endif()
-    set(day "${CMAKE_MATCH_1}")
-    set(year "${CMAKE_MATCH_3}")
+    set(OMBRASTRO_PUBLISHER "${CMAKE_MATCH_1}")
+    set(day "${CMAKE_MATCH_2}")
+    set(year "${CMAKE_MATCH_4}")
     set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-    list(FIND months "${CMAKE_MATCH_2}" month)
+    list(FIND months "${CMAKE_MATCH_3}" month)
     if(month EQUAL -1)
-        message(FATAL_ERROR "debian/changelog: no month named ${CMAKE_MATCH_2}")
+        message(FATAL_ERROR "debian/changelog: no month named ${CMAKE_MATCH_3}")
     endif()
     math(EXPR month "${month} + 1")
     foreach(part month day)

@@ -3,7 +3,7 @@
 find_package(GIF REQUIRED)
 target_link_libraries(tst_artwork PRIVATE GIF::GIF Qt6::Gui)
 target_compile_definitions(tst_artwork PRIVATE
-    ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+    ASSETS_DIR="${OMBRASTRO_TEST_ROOT}${PROJECT_SOURCE_DIR}/assets")
 
 string(JOIN "," icon_sizes ${OMBRASTRO_ICON_SIZES})
 target_compile_definitions(tst_artwork PRIVATE OMBRASTRO_ICON_SIZES=${icon_sizes})

@@ -7,7 +7,7 @@ ombrastro_add_test(tst_ownwords LIBS ombrastro_app)
 ombrastro_add_test(tst_commandline LIBS ombrastro_app)
 add_dependencies(tst_commandline ombrastro)
 target_compile_definitions(tst_commandline PRIVATE
-    OMBRASTRO_PROGRAM="$<TARGET_FILE:ombrastro>"
+    OMBRASTRO_PROGRAM="${OMBRASTRO_TEST_ROOT}$<TARGET_FILE:ombrastro>"
     EXPECTED_VERSION="${PROJECT_VERSION}")
 # What a screen reader is told, and where the focus goes during a guess.
 ombrastro_add_test(tst_accessibility LIBS ombrastro_ui)

@@ -7,5 +7,5 @@ ombrastro_add_test(tst_wordfilemessages LIBS ombrastro_app)
 set(small_screen_env ${OMBRASTRO_TEST_ENV})
 list(FILTER small_screen_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
 list(APPEND small_screen_env
-    "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/data/screen-1024x768.json")
+    "QT_QPA_PLATFORM=offscreen:configfile=${OMBRASTRO_TEST_ROOT}${CMAKE_CURRENT_SOURCE_DIR}/data/screen-1024x768.json")
 set_tests_properties(tst_wordfilemessages PROPERTIES ENVIRONMENT "${small_screen_env}")
