@@ -281,8 +281,11 @@ void TestCommandLine::parseGivesActionAndAbsoluteWordFile_data()
     QTest::newRow("-p FILE in a folder above") << QStringList{"ombrastro", "-p", "../liste/verbi.txt"}
                                                << QDir::cleanPath(here + "/../liste/verbi.txt")
                                                << CommandLine::Action::Play;
-    QTest::newRow("--parole=FILE, absolute") << QStringList{"ombrastro", "--parole=/scuola/animali.txt"}
-                                             << "/scuola/animali.txt" << CommandLine::Action::Play;
+    // An absolute path as the system writes one: from the root, with its
+    // drive on Windows.
+    const QString absolute = QDir::rootPath() + QStringLiteral("scuola/animali.txt");
+    QTest::newRow("--parole=FILE, absolute") << QStringList{"ombrastro", "--parole=" + absolute}
+                                             << absolute << CommandLine::Action::Play;
     QTest::newRow("--modifica-parole") << QStringList{"ombrastro", "--modifica-parole"} << QString()
                                        << CommandLine::Action::EditOwnWords;
 }

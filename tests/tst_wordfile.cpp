@@ -458,7 +458,9 @@ void TestWordFile::directoryNamedLikeTheFileIsPassedOver()
     QTemporaryDir second;
     QVERIFY(first.isValid() && second.isValid());
     QVERIFY(QDir(first.path()).mkdir("Parole.txt"));
-    QVERIFY(QDir(first.path()).mkdir("PAROLE.TXT"));
+    // A second spelling, where the file system tells it apart.
+    if (caseSensitiveFileSystem(second.path()))
+        QVERIFY(QDir(first.path()).mkdir("PAROLE.TXT"));
 
     QCOMPARE(WordFile::findAndLoad({first.path()}).status, Status::NotFound);
     QCOMPARE(WordFile::load(first.filePath("Parole.txt")).status, Status::Unreadable);

@@ -4,6 +4,7 @@
 #include "wordfilemessages.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -243,7 +244,9 @@ void TestWordFileMessages::longPathsLoseTheirMiddle()
     QFETCH(QString, message);
     QFETCH(QStringList, paths);
 
-    for (const QString &path : paths) {
+    for (const QString &givenPath : paths) {
+        // Shown as the system writes paths: with "\\" on Windows.
+        const QString path = QDir::toNativeSeparators(givenPath);
         if (codePoints(path) <= WordFileMessages::kQuotedPathLength) {
             QVERIFY2(message.contains(path), qPrintable(message));
             continue;

@@ -7,5 +7,7 @@ ombrastro_add_test(tst_wordfilemessages LIBS ombrastro_app)
 set(small_screen_env ${OMBRASTRO_TEST_ENV})
 list(FILTER small_screen_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
 list(APPEND small_screen_env
-    "QT_QPA_PLATFORM=offscreen:configfile=${OMBRASTRO_TEST_ROOT}${CMAKE_CURRENT_SOURCE_DIR}/data/screen-1024x768.json")
+    # Without a drive: a colon would end the path among the platform's options;
+    # Wine finds it on the current drive.
+    "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/data/screen-1024x768.json")
 set_tests_properties(tst_wordfilemessages PROPERTIES ENVIRONMENT "${small_screen_env}")

@@ -11,6 +11,12 @@ shift
 log=$(mktemp "${TMPDIR:-/tmp}/ombrastro-wine-test.XXXXXX")
 trap 'rm -f "$log"' EXIT
 export WINEDEBUG=${WINEDEBUG:--all}
+# Wine keeps the variables that begin with QT_ from Windows programs, and
+# hands on WINEQT_... as QT_...: the offscreen platform and the scale factor
+# of a test reach it that way.
+while IFS='=' read -r name _; do
+    [[ $name == QT_* ]] && export "WINE$name=${!name}"
+done < <(env)
 wine "$program" "$@" -o "$(winepath -w "$log"),txt" </dev/null
 status=$?
 cat "$log"
