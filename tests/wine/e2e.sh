@@ -15,15 +15,17 @@
 #   - the portable zip, unzipped, plays from the Parole.txt beside its
 #     program with no message about example words, and edits that file.
 # Every wait is for a state, polled with a deadline.
-# Usage: scripts/with-xserver -- e2e.sh INSTALLER ZIP WINE_PREFIX
+# Usage: scripts/with-xserver -- e2e.sh INSTALLER ZIP WINE_PREFIX [SCREENSHOT_DIR]
 set -euo pipefail
 installer=$(realpath "$1")
 zip=$(realpath "$2")
+shots=${4:+$(realpath "$4")}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 source "$here/../e2e/lib.sh"
 use_wine_prefix "$3"
 trap 'cleanup; wineserver -k 2>/dev/null || true' EXIT
+shot() { [[ -z $shots ]] || import -window "$1" "$shots/wine-$2.png"; }
 
 drive_c=$WINEPREFIX/drive_c
 program_folder="$drive_c/Program Files/Ombrastro"
@@ -75,7 +77,7 @@ cmp "$program_folder/esempio/Parole.txt" "$here/../../assets/Parole.txt" || fail
 for link in "Gioco dell'Ombrastro.lnk" "Scrivi le tue parole.lnk"; do
     [[ -f $menu_folder/$link ]] || fail "no Start-menu entry $link"
 done
-grep -qa -- "--modifica-parole" "$menu_folder/Scrivi le tue parole.lnk" ||
+strings -el "$menu_folder/Scrivi le tue parole.lnk" | grep -q -- "--modifica-parole" ||
     fail "the entry \"Scrivi le tue parole\" does not start the program with --modifica-parole"
 [[ $(registry_value DisplayName) == "Il Gioco dell'Ombrastro" ]] || fail "DisplayName: $(registry_value DisplayName)"
 version=$(dpkg-parsechangelog -l "$here/../../debian/changelog" -S Version)
@@ -94,10 +96,12 @@ wine_program "$work/empty" "$exe"
 inizio=$(window_id "$start_title") || fail "the start window did not open"
 [[ $(xdotool getwindowgeometry "$inizio" | awk '/Geometry/ {print $2}') == 366x341 ]] ||
     fail "the start window is not 366x341: $(xdotool getwindowgeometry "$inizio")"
-import -window "$inizio" "$work/../wine-inizio.png" 2>/dev/null || true
+shot "$inizio" inizio
 click "$inizio" 72 60
 form1=$(window_id "$form1_title") || fail "Form1 did not open"
+shot "$form1" form1
 play_to_end "$form1" 96 168 160 250
+shot "$form1" form1-over
 click "$form1" 308 252
 inizio=$(window_id "$start_title") || fail "Menu did not bring back the start window"
 gone "$form1_title" || fail "Form1 stayed open after Menu"
@@ -111,6 +115,7 @@ inizio=$(window_id "$start_title") || fail "the start window did not open"
 click "$inizio" 72 164
 form2=$(window_id "$form2_title") || fail "Form2 did not open on the ANSI word file"
 play_to_end "$form2" 88 152 150 230
+shot "$form2" form2-over
 no_visible_window "$(title_pattern "$example_title")" || fail "a message about example words over a file of the player's"
 close_box_ends_program "$form2" Form2
 

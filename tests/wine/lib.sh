@@ -9,6 +9,9 @@ use_wine_prefix() {
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
         mkdir -p "$WINEPREFIX"
         wineboot -u >/dev/null 2>&1
+        # Text files open in Notepad, as on a stock Windows; Wine leaves that
+        # to the desktop's own associations, which it is kept from writing.
+        wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
         wineserver -w
     fi
 }
