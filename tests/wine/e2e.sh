@@ -11,7 +11,8 @@
 #   - "Scrivi le tue parole" (--modifica-parole) makes the player's file under
 #     %APPDATA% from the example and opens it in Notepad;
 #   - the silent uninstaller leaves no file of the program, no shortcut and no
-#     registry key, and the player's own word file where it was;
+#     registry key, and the player's own word files where they were: under
+#     %APPDATA% and one put beside the program;
 #   - the portable zip, unzipped, plays from the Parole.txt beside its
 #     program with no message about example words, and edits that file.
 # Every wait is for a state, polled with a deadline.
@@ -48,6 +49,8 @@ play_to_end() {
     local letters=({A..Z})
     over() { [[ $(pixel "$window" "$ancora_x" "$ancora_y") != "$(pixel "$window" 60 150)" ]]; }
     next_ready_or_over() { over || key_enabled "$window" "$x" "$y" "$next"; }
+    # Drawn once its keys are: the first one shows its letter.
+    wait_until 20 key_enabled "$window" "$x" "$y" A || fail "the letter keys are not drawn"
     over && fail "the game is over before it began"
     for i in "${!letters[@]}"; do
         letter=${letters[$i]}
@@ -129,11 +132,15 @@ wine taskkill /f /im notepad.exe >/dev/null 2>&1 || true
 printf 'GIRAFFA\r\n' >"$player_file"
 
 echo "uninstaller: silent"
-# The uninstaller copies itself out of the folder it removes and goes on
-# from there: wait for the folder to go.
+# A list the player keeps beside the program, as the start window says: the
+# uninstaller removes only what the installer wrote. It copies itself out of
+# the folder it empties and goes on from there: wait for that.
+printf 'LEONE\r\n' >"$program_folder/Parole.txt"
 wine "$program_folder/uninstall.exe" /S
-folder_gone() { [[ ! -e $program_folder ]]; }
-wait_until 60 folder_gone || fail "files left in Program Files: $(cd "$program_folder" && find . -type f | head)"
+left_in_folder() { (cd "$program_folder" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' '); }
+only_players_file_left() { [[ $(left_in_folder) == "./Parole.txt " ]]; }
+wait_until 60 only_players_file_left || fail "left in Program Files: $(left_in_folder)"
+[[ $(cat "$program_folder/Parole.txt") == $'LEONE\r' ]] || fail "the player's list beside the program was touched"
 [[ ! -e $menu_folder ]] || fail "the Start-menu folder is left: $(ls "$menu_folder")"
 ! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall registry key is left"
 [[ $(cat "$player_file") == $'GIRAFFA\r' ]] || fail "the player's own word file was touched"
