@@ -1,5 +1,6 @@
 #include "ownwordfile.h"
 
+#include "newfile.h"
 #include "wordfile.h"
 
 #include <QDesktopServices>
@@ -23,24 +24,14 @@ const QString kPlayedNextTime = QStringLiteral(
     "Dopo averlo salvato, le tue parole si giocano con il pulsante "
     "\"Gioca con le Parole che vuoi inserire tu\".");
 
-// Writes a copy of \a example at \a target, which must not exist yet.
-bool copyExample(const QString &example, const QString &target)
-{
-    QFile source(example);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = source.read(WordFile::kMaxFileBytes);
+const QString kNothingWritten = QStringLiteral("\n\nNella cartella non è rimasto nessun file "
+                                                "scritto a metà.");
 
-    QFile copy(target);
-    // NewOnly: a file that appeared in the meantime is left as it is.
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    if (copy.write(bytes) != bytes.size() || !copy.flush()) {
-        // Only a file this call has just created is removed.
-        copy.remove();
-        return false;
-    }
-    return true;
+// The system's own words, which may not be Italian, after the program's.
+QString systemSays(const QString &systemText)
+{
+    return systemText.isEmpty() ? QString()
+                                : QStringLiteral("\n\n(Il sistema dice: %1)").arg(systemText);
 }
 
 } // namespace
@@ -73,18 +64,41 @@ bool OwnWordFile::isExample(const QString &wordFilePath) const
 
 OwnWordFile::Outcome OwnWordFile::createAndOpen() const
 {
-    Outcome outcome{Status::NotCreated, path()};
+    Outcome outcome{Status::NotCreated, path(), {}, {}};
     if (!QFileInfo(outcome.path).isFile()) {
         const QString example = WordFile::find({exampleFolder_});
         if (example.isEmpty()) {
             outcome.status = Status::ExampleMissing;
             return outcome;
         }
-        if (!QDir().mkpath(playerFolder_))
+        QFile source(example);
+        const QByteArray bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+        if (source.error() != QFileDevice::NoError) {
+            outcome.status = Status::ExampleUnreadable;
+            outcome.where = example;
             return outcome;
-        // A failed copy may still have lost a race to a file of the player's.
-        if (!copyExample(example, outcome.path) && !QFileInfo(outcome.path).isFile())
+        }
+        const NewFile::Outcome written = NewFile::write(outcome.path, bytes);
+        outcome.where = written.folder;
+        outcome.systemText = written.systemText;
+        switch (written.fault) {
+        case SystemFiles::Fault::None:
+            break;
+        case SystemFiles::Fault::Exists:
+            // The player's own file came first, and is the one to open.
+            if (QFileInfo(outcome.path).isFile())
+                break;
             return outcome;
+        case SystemFiles::Fault::NoRoom:
+            outcome.status = Status::NoRoom;
+            return outcome;
+        case SystemFiles::Fault::NotWritable:
+            outcome.status = Status::FolderNotWritable;
+            return outcome;
+        case SystemFiles::Fault::Other:
+            outcome.status = written.makingFolder ? Status::FolderNotMade : Status::NotCreated;
+            return outcome;
+        }
     }
     outcome.status = QDesktopServices::openUrl(QUrl::fromLocalFile(outcome.path))
                          ? Status::Opened
@@ -122,10 +136,34 @@ QString OwnWordFile::failureMessage(const Outcome &outcome)
                               "Crea tu con un editor di testo questo file e scrivi le tue parole, "
                               "una per riga, in stampatello:\n  %1\n\n%2")
             .arg(file, kPlayedNextTime);
+    case Status::ExampleUnreadable:
+        return QStringLiteral("Non riesco a leggere il file di esempio:\n  %1\n\n"
+                              "Crea tu con un editor di testo questo file e scrivi le tue parole, "
+                              "una per riga, in stampatello:\n  %2\n\n%3")
+            .arg(nativePath(outcome.where), file, kPlayedNextTime);
+    case Status::NoRoom:
+        return QStringLiteral("Non riesco a creare il file:\n  %1\n\n"
+                              "Sul disco non c'è più spazio: è pieno, oppure hai finito lo spazio "
+                              "riservato a te. Libera un po' di spazio, per esempio svuotando il "
+                              "cestino, poi riprova.%2")
+            .arg(file, kNothingWritten);
+    case Status::FolderNotWritable:
+        return QStringLiteral("Non riesco a creare il file:\n  %1\n\n"
+                              "Nella cartella\n  %2\nnon si può scrivere: non hai il permesso, "
+                              "oppure il disco è di sola lettura. Chiedi a chi gestisce il computer "
+                              "di poterci scrivere, poi riprova.%3")
+            .arg(file, nativePath(outcome.where), kNothingWritten);
+    case Status::FolderNotMade:
+        return QStringLiteral("Non riesco a creare la cartella:\n  %1\n\n"
+                              "in cui va il file:\n  %2\n\n"
+                              "Forse al posto della cartella, o di una che la contiene, c'è un file "
+                              "con lo stesso nome: controlla, poi riprova.%3")
+            .arg(nativePath(outcome.where), file, systemSays(outcome.systemText));
     case Status::NotCreated:
         return QStringLiteral("Non riesco a creare il file:\n  %1\n\n"
-                              "Controlla di poter scrivere in quella cartella.")
-            .arg(file);
+                              "Il disco non ha accettato la scrittura. Riprova; se non funziona "
+                              "ancora, chiedi aiuto a chi gestisce il computer.%2%3")
+            .arg(file, kNothingWritten, systemSays(outcome.systemText));
     }
     return {};
 }

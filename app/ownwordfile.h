@@ -13,13 +13,19 @@ public:
     enum class Status {
         Opened,          ///< the file is there and the editor was asked to open it
         EditorNotOpened, ///< the file is there, but no editor could be started
-        ExampleMissing,  ///< no file yet, and no example to start it from
-        NotCreated,      ///< no file yet, and it could not be written
+        ExampleMissing,    ///< no file yet, and no example to start it from
+        ExampleUnreadable, ///< no file yet, and the example cannot be read
+        NoRoom,            ///< no file yet: the disk, or the player's share of it, is full
+        FolderNotWritable, ///< no file yet: a folder on its path refuses writing
+        FolderNotMade,     ///< no file yet: its folder cannot be made
+        NotCreated,        ///< no file yet, for another fault of the system
     };
     struct Outcome
     {
         Status status = Status::NotCreated;
-        QString path; ///< the player's file
+        QString path;       ///< the player's file
+        QString where;      ///< the folder, or the example, that a failure concerns
+        QString systemText; ///< the system's own words for a failure
     };
 
     /// \a playerFolder is where the player's file belongs; \a exampleFolder
@@ -37,8 +43,8 @@ public:
     bool isExample(const QString &wordFilePath) const;
 
     /// Creates the player's folder and, unless it holds a word file already,
-    /// a copy of the example there; then asks the desktop to open the file
-    /// in its text editor.
+    /// a copy of the example there, whole or not at all; then asks the
+    /// desktop to open the file in its text editor.
     Outcome createAndOpen() const;
 
     /// The caption of the button that calls createAndOpen().

@@ -1,5 +1,6 @@
 #include "gamewindow.h"
 #include "navigator.h"
+#include "newfile.h"
 #include "ownwordfile.h"
 #include "windowtesting.h"
 
@@ -82,10 +83,14 @@ private slots:
     void closeBoxUnderTheExampleMessageEndsTheProgram();
     void writeButtonLeadsToOwnWordsAtNextOpening();
     void editorThatCannotOpenGivesThePath();
+    void writeButtonFailureShowsOverForm2_data();
+    void writeButtonFailureShowsOverForm2();
 
     void createAndOpenNeverTouchesAnExistingFile_data();
     void createAndOpenNeverTouchesAnExistingFile();
     void missingExampleWritesNothing();
+    void newFileIsWrittenWholeOrNotAtAll_data();
+    void newFileIsWrittenWholeOrNotAtAll();
 
     void namedWordFile_data();
     void namedWordFile();
@@ -262,6 +267,59 @@ void TestOwnWords::editorThatCannotOpenGivesThePath()
     QVERIFY(boxes.constFirst()->text().contains(QDir::toNativeSeparators(playerFile())));
 }
 
+void TestOwnWords::writeButtonFailureShowsOverForm2_data()
+{
+    QTest::addColumn<QString>("playerFolder"); // empty: the full one
+    QTest::addColumn<OwnWordFile::Status>("status");
+    QTest::addColumn<QString>("cause"); // a text of the message
+    QTest::newRow("a file where the player's folder goes")
+        << "blocked" << OwnWordFile::Status::FolderNotMade << "Non riesco a creare la cartella";
+    QTest::newRow("a file where a folder above it goes")
+        << "blocked/ombrastro" << OwnWordFile::Status::FolderNotMade
+        << "Non riesco a creare la cartella";
+    // Only a real full disk gives the system's own answer: the disk-fault
+    // test runs this row in a mount namespace of its own.
+    QTest::newRow("a full disk") << QString() << OwnWordFile::Status::NoRoom
+                                 << "Sul disco non c'è più spazio";
+}
+
+void TestOwnWords::writeButtonFailureShowsOverForm2()
+{
+    QFETCH(QString, playerFolder);
+    QFETCH(OwnWordFile::Status, status);
+    QFETCH(QString, cause);
+
+    QString player = folder(playerFolder);
+    if (playerFolder.isEmpty()) {
+        player = qEnvironmentVariable("OMBRASTRO_FULL_PLAYER_FOLDER");
+        if (player.isEmpty())
+            QSKIP("needs a full disk: the disk-fault test sets OMBRASTRO_FULL_PLAYER_FOLDER");
+    } else {
+        QVERIFY(writeFile(folder("blocked"), "not a folder\n"));
+    }
+    const OwnWordFile ownWordFile(player, folder("example"));
+    const QString file = QDir(player).filePath("Parole.txt");
+    startNavigator();
+    navigator_->setOwnWordFile(ownWordFile);
+    click("Inizio", "Command2");
+    QMessageBox *box = messageBoxes("exampleWordsMessage").value(0);
+    QVERIFY(box);
+    QVERIFY(!programEndsAfter([box] { click(box->findChild<QPushButton *>("writeOwnWords")); }));
+
+    // Over Form2, the same words as the command line's, naming the file.
+    const QList<QMessageBox *> boxes = messageBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.constFirst()->parentWidget(), window("Form2"));
+    const OwnWordFile::Outcome outcome = ownWordFile.createAndOpen();
+    QCOMPARE(outcome.status, status);
+    QCOMPARE(boxes.constFirst()->text(), OwnWordFile::failureMessage(outcome));
+    QVERIFY(boxes.constFirst()->text().contains(cause));
+    QVERIFY(boxes.constFirst()->text().contains(QDir::toNativeSeparators(file)));
+    QVERIFY(editor_.opened.isEmpty());
+    QVERIFY(!QFileInfo::exists(file));
+    QCOMPARE(openWindows(), QStringList{"Form2"});
+}
+
 void TestOwnWords::createAndOpenNeverTouchesAnExistingFile_data()
 {
     QTest::addColumn<QString>("existing"); // name in the player's folder; empty: none
@@ -321,6 +379,61 @@ void TestOwnWords::missingExampleWritesNothing()
     QVERIFY(!QFileInfo::exists(folder("player")));
     QVERIFY(editor_.opened.isEmpty());
     QVERIFY(OwnWordFile::failureMessage(outcome).contains(QDir::toNativeSeparators(playerFile())));
+}
+
+void TestOwnWords::newFileIsWrittenWholeOrNotAtAll_data()
+{
+    QTest::addColumn<QString>("path");     // relative to the scratch folder
+    QTest::addColumn<QByteArray>("before"); // a file there first, if not empty
+    QTest::addColumn<SystemFiles::Fault>("fault");
+    QTest::addColumn<bool>("makingFolder");
+
+    QTest::newRow("a new file") << "player/Parole.txt" << QByteArray() << SystemFiles::Fault::None
+                                << false;
+    QTest::newRow("with the folders above it") << "one/two/Parole.txt" << QByteArray()
+                                               << SystemFiles::Fault::None << false;
+    QTest::newRow("never over a file that is there")
+        << "player/Parole.txt" << QByteArray("GIOCATORE\r\n") << SystemFiles::Fault::Exists << false;
+    QTest::newRow("a file in place of its folder")
+        << "blocked/Parole.txt" << QByteArray() << SystemFiles::Fault::Other << true;
+}
+
+void TestOwnWords::newFileIsWrittenWholeOrNotAtAll()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, before);
+    QFETCH(SystemFiles::Fault, fault);
+    QFETCH(bool, makingFolder);
+
+    QVERIFY(writeFile(folder("blocked"), "not a folder\n"));
+    const QString target = folder(path);
+    if (!before.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+        QVERIFY(writeFile(target, before));
+    }
+    const QStringList entriesBefore = QDir(root_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    // More than a buffer's worth, so that a write in pieces would show.
+    const QByteArray bytes = QByteArray("PAROLA\r\n").repeated(20000);
+    const NewFile::Outcome outcome = NewFile::write(target, bytes);
+    QCOMPARE(outcome.fault, fault);
+    QCOMPARE(outcome.makingFolder, makingFolder);
+
+    if (fault == SystemFiles::Fault::None) {
+        QCOMPARE(readFile(target), bytes);
+        // The temporary file took the name: nothing else is in the folder.
+        QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Parole.txt"});
+    } else {
+        // Nothing of the write is left, and a file that was there is as it was.
+        QCOMPARE(QDir(root_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 entriesBefore);
+        if (!before.isEmpty()) {
+            QCOMPARE(readFile(target), before);
+            QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{"Parole.txt"});
+        }
+    }
 }
 
 void TestOwnWords::namedWordFile_data()
