@@ -33,6 +33,15 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
         COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xserver --
                 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ownwords.sh ${CMAKE_BINARY_DIR})
     set_tests_properties(e2e_ownwords PROPERTIES ENVIRONMENT "${ownwords_env}" TIMEOUT 180)
+
+    # The same program, and the example words' button, against a full disk,
+    # a read-only one and one too small for the example, each a real tmpfs
+    # in a mount namespace of the test's own.
+    add_test(NAME e2e_disk_faults
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xserver --
+                ${CMAKE_CURRENT_SOURCE_DIR}/e2e/diskfaults.sh ${CMAKE_BINARY_DIR} $<TARGET_FILE:tst_ownwords>)
+    set_tests_properties(e2e_disk_faults PROPERTIES
+        ENVIRONMENT "${ownwords_env}" TIMEOUT 180 SKIP_RETURN_CODE 77)
     return()
 endif()
 
