@@ -49,9 +49,9 @@ QByteArray encoded(const QString &path)
 
 // Makes the new name last through a power cut: the folder's own entry is
 // written out. A failure here changes nothing of the file, which is named.
-void syncFolderOf(const QByteArray &path)
+void syncFolderOf(const QString &path)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+    const QByteArray folder = encoded(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -107,7 +107,7 @@ Result renameWithoutReplacing(const QString &from, const QString &to)
     const QByteArray target = encoded(to);
 #ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
-        syncFolderOf(target);
+        syncFolderOf(to);
         return {};
     }
     // A file system or kernel without the flag says so; any other answer is
@@ -118,7 +118,7 @@ Result renameWithoutReplacing(const QString &from, const QString &to)
     // A second link fails when the name is taken, as the flag would.
     if (::link(source.constData(), target.constData()) == 0) {
         ::unlink(source.constData());
-        syncFolderOf(target);
+        syncFolderOf(to);
         return {};
     }
     return lastFailure();
