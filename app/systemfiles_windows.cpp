@@ -7,6 +7,11 @@
 
 #include <windows.h>
 
+// A quota used up on a server's share; older headers lack its name.
+#ifndef ERROR_DISK_QUOTA_EXCEEDED
+#define ERROR_DISK_QUOTA_EXCEEDED 1295L
+#endif
+
 namespace SystemFiles {
 
 namespace {
