@@ -8,6 +8,9 @@
 #     back the start window;
 #   - from a folder with a Parole.txt saved as ANSI with CRLF, the word-file
 #     game plays to its end; the close box ends the program with status 0;
+#   - on a full disk and on a read-only one under %APPDATA% (real tmpfs disks,
+#     in a mount namespace of the script's own), --modifica-parole ends with
+#     status 1 and leaves no file behind;
 #   - "Scrivi le tue parole" (--modifica-parole) makes the player's file under
 #     %APPDATA% from the example and opens it in Notepad;
 #   - the silent uninstaller leaves no file of the program, no shortcut and no
@@ -18,6 +21,17 @@
 # Every wait is for a state, polled with a deadline.
 # Usage: scripts/with-xserver -- e2e.sh INSTALLER ZIP WINE_PREFIX [SCREENSHOT_DIR]
 set -euo pipefail
+
+# The disk faults need a mount namespace (see tests/e2e/diskfaults.sh); a
+# machine that cannot make one runs the rest.
+if [[ -z ${OMBRASTRO_MOUNT_NAMESPACE:-} ]]; then
+    export OMBRASTRO_MOUNT_NAMESPACE=none
+    for flags in -m -rm; do
+        if unshare "$flags" --propagation private true 2>/dev/null; then
+            OMBRASTRO_MOUNT_NAMESPACE=1 exec unshare "$flags" --propagation private "$0" "$@"
+        fi
+    done
+fi
 installer=$(realpath "$1")
 zip=$(realpath "$2")
 shots=${4:+$(realpath "$4")}
@@ -121,6 +135,34 @@ play_to_end "$form2" 88 152 150 230
 shot "$form2" form2-over
 no_visible_window "$(title_pattern "$example_title")" || fail "a message about example words over a file of the player's"
 close_box_ends_program "$form2" Form2
+
+roaming=$user_folder/AppData/Roaming
+if [[ $OMBRASTRO_MOUNT_NAMESPACE == 1 ]]; then
+    echo "installed program: --modifica-parole on a full disk, then on a read-only one"
+    trap 'umount "$roaming" 2>/dev/null || true; cleanup; wineserver -k 2>/dev/null || true' EXIT
+    cd "$work/empty"
+    for fault in full read-only; do
+        mount -t tmpfs -o size=16k ombrastro-test "$roaming" || fail "cannot mount a tmpfs on $roaming"
+        if [[ $fault == full ]]; then
+            dd if=/dev/zero of="$roaming/riempitivo" bs=1k 2>/dev/null && fail "the disk did not fill"
+        else
+            mount -o remount,ro "$roaming"
+        fi
+        status=0
+        wine "$exe" --modifica-parole 2>"$work/said.txt" || status=$?
+        ((status == 1)) || fail "--modifica-parole on a $fault disk ended with status $status, not 1"
+        # Windows' console text is ANSI: only the plain letters are compared.
+        cause=$([[ $fault == full ]] && echo 'Sul disco non c' || echo 'non si pu')
+        grep -qF 'AppData\Roaming\ombrastro\Parole.txt' "$work/said.txt" && grep -qF "$cause" "$work/said.txt" ||
+            fail "--modifica-parole on a $fault disk said: $(iconv -f cp1252 "$work/said.txt")"
+        left=$(cd "$roaming" && ls -A | tr '\n' ' ')
+        [[ $left == "$([[ $fault == full ]] && echo 'riempitivo ')" ]] ||
+            fail "--modifica-parole on a $fault disk left: $left"
+        umount "$roaming"
+    done
+else
+    echo "installed program: the disk faults are skipped: this machine cannot make a mount namespace"
+fi
 
 echo "installed program: the player's own word file, opened in Notepad"
 [[ ! -e $player_file ]] || fail "a player's file exists before it was asked for"
