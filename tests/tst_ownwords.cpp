@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,10 @@
 
 #include <functional>
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace std::chrono_literals;
 
@@ -89,6 +94,7 @@ private slots:
     void createAndOpenNeverTouchesAnExistingFile_data();
     void createAndOpenNeverTouchesAnExistingFile();
     void missingExampleWritesNothing();
+    void unreadableExampleWritesNothing();
     void newFileIsWrittenWholeOrNotAtAll_data();
     void newFileIsWrittenWholeOrNotAtAll();
 
@@ -379,6 +385,33 @@ void TestOwnWords::missingExampleWritesNothing()
     QVERIFY(!QFileInfo::exists(folder("player")));
     QVERIFY(editor_.opened.isEmpty());
     QVERIFY(OwnWordFile::failureMessage(outcome).contains(QDir::toNativeSeparators(playerFile())));
+}
+
+void TestOwnWords::unreadableExampleWritesNothing()
+{
+    const QString example = folder("example/Parole.txt");
+#if defined(Q_OS_LINUX)
+    // A file that opens and then fails to read, whoever reads it, root too:
+    // the first page of the process's own memory, which is never mapped.
+    QVERIFY(QFile::remove(example));
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), example));
+#elif defined(Q_OS_WIN)
+    // A file that another program holds open for itself alone.
+    const HANDLE lock = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(example).utf16()),
+                                    GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    QVERIFY(lock != INVALID_HANDLE_VALUE);
+    const auto unlock = qScopeGuard([lock] { CloseHandle(lock); });
+#else
+    QSKIP("no file here fails to read for every user");
+#endif
+    const OwnWordFile ownWordFile(folder("player"), folder("example"));
+    const OwnWordFile::Outcome outcome = ownWordFile.createAndOpen();
+    QCOMPARE(outcome.status, OwnWordFile::Status::ExampleUnreadable);
+    QVERIFY(!QFileInfo::exists(folder("player")));
+    QVERIFY(editor_.opened.isEmpty());
+    const QString message = OwnWordFile::failureMessage(outcome);
+    QVERIFY(message.contains(QDir::toNativeSeparators(example)));
+    QVERIFY(message.contains(QDir::toNativeSeparators(playerFile())));
 }
 
 void TestOwnWords::newFileIsWrittenWholeOrNotAtAll_data()
