@@ -8,22 +8,16 @@
 # Usage: scripts/with-xserver -- diskfaults.sh BUILD_DIR TST_OWNWORDS
 set -euo pipefail
 
-# Every mount below lives and dies with a namespace of this script's own:
-# root's, or a user namespace where the kernel lets a user make one.
-if [[ -z ${OMBRASTRO_MOUNT_NAMESPACE:-} ]]; then
-    export OMBRASTRO_MOUNT_NAMESPACE=1
-    for flags in -m -rm; do
-        if unshare "$flags" --propagation private true 2>/dev/null; then
-            exec unshare "$flags" --propagation private "$0" "$@"
-        fi
-    done
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/smalldisk.sh"
+enter_mount_namespace "$@"
+if [[ $OMBRASTRO_MOUNT_NAMESPACE != 1 ]]; then
     echo "SKIP: this machine cannot make a mount namespace (unshare -m, unshare -rm)"
     exit 77
 fi
 
 build=$(realpath "$1")
 tst_ownwords=$(realpath "$2")
-here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
 data=$work/data
@@ -44,29 +38,17 @@ mkdir -p "$large/bin" "$large/share/ombrastro"
 cp "$program" "$large/bin/"
 for ((i = 0; i < 3000; i++)); do printf 'ESEMPIO\r\n'; done >"$large/share/ombrastro/Parole.txt"
 
-# The desktop's opener, recording one line per file it is asked to open.
-mkdir "$work/bin"
-cat >"$work/bin/xdg-open" <<OPENER
-#!/bin/sh
-printf '%s\n' "\$*" >>"$work/opened"
-OPENER
-chmod +x "$work/bin/xdg-open"
-export PATH=$work/bin:$PATH
+record_opened_files
 
 export XDG_DATA_HOME=$data
 player_folder=$data/ombrastro
 player_file=$player_folder/Parole.txt
 mkdir "$data"
 
-# A fresh disk of 16 KiB as the player's data folder, for each case.
+# A fresh disk as the player's data folder, for each case.
 new_disk() {
-    umount "$data" 2>/dev/null || true
-    mount -t tmpfs -o size=16k,mode=0755 ombrastro-test "$data" || fail "cannot mount a tmpfs on $data"
+    mount_small_disk "$data"
     rm -f "$work/opened"
-}
-fill_disk() {
-    dd if=/dev/zero of="$data/riempitivo" bs=1k 2>/dev/null && fail "the disk did not fill"
-    (($(stat -f -c %a "$data") == 0)) || fail "the disk has room left after filling it"
 }
 
 status=0
@@ -78,8 +60,7 @@ expect_status() { ((status == $1)) || fail "$case: --modifica-parole ended with 
 said() { grep -qF -- "$1" "$work/app.log" || fail "$case: the message does not say \"$1\""; }
 opened_nothing() { [[ ! -e $work/opened ]] || fail "$case: the editor was asked to open $(cat "$work/opened")"; }
 opened_player_file() {
-    [[ -f $work/opened && $(cat "$work/opened") == "file://$player_file" ]] ||
-        fail "$case: the editor was not asked to open $player_file alone"
+    opened_exactly "file://$player_file" || fail "$case: the editor was not asked to open $player_file alone"
 }
 holds() { # FOLDER ENTRY...: the folder holds exactly these entries, hidden ones too
     local folder=$1
@@ -90,7 +71,7 @@ holds() { # FOLDER ENTRY...: the folder holds exactly these entries, hidden ones
 
 case="full before the copy"
 new_disk
-fill_disk
+fill_disk "$data"
 edit_own_words
 expect_status 1
 said "$player_file"
@@ -136,7 +117,7 @@ new_disk
 mkdir "$player_folder"
 printf 'OCA\r\nGATTO\r\n' >"$player_file"
 touch -d @1700000000 "$player_file"
-fill_disk
+fill_disk "$data"
 edit_own_words
 expect_status 0
 opened_player_file
@@ -169,7 +150,7 @@ rm "$data/ombrastro"
 # over Form2, by the widget test's row that needs a real full disk.
 case="the button on a full disk"
 new_disk
-fill_disk
+fill_disk "$data"
 OMBRASTRO_FULL_PLAYER_FOLDER=$player_folder "$tst_ownwords" -platform offscreen \
     "writeButtonFailureShowsOverForm2:a full disk" >"$work/app.log" 2>&1 ||
     fail "$case: tst_ownwords failed"

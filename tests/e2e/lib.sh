@@ -33,6 +33,19 @@ form3_title="Gioco dell'Ombrastro (Parola inserita dal compagno)"
 inser_title="Inserimento parola"
 example_title="Parole di esempio"
 
+# Stands in for the desktop's opener (xdg-open): records one line per file
+# it is asked to open, in $work/opened.
+record_opened_files() {
+    mkdir -p "$work/bin"
+    cat >"$work/bin/xdg-open" <<OPENER
+#!/bin/sh
+printf '%s\n' "\$*" >>"$work/opened"
+OPENER
+    chmod +x "$work/bin/xdg-open"
+    export PATH=$work/bin:$PATH
+}
+opened_exactly() { [[ -f $work/opened && $(cat "$work/opened") == "$1" ]]; }
+
 # Runs a command until it succeeds, for at most $1 seconds.
 wait_until() {
     local deadline=$((SECONDS + $1))

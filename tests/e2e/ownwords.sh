@@ -22,16 +22,7 @@ example=$prefix/share/ombrastro/Parole.txt
 export XDG_DATA_HOME=$work/data
 player_file=$XDG_DATA_HOME/ombrastro/Parole.txt
 
-# The desktop's opener, recording one line per file it is asked to open.
-mkdir "$work/bin"
-cat >"$work/bin/xdg-open" <<EOF
-#!/bin/sh
-printf '%s\n' "\$*" >>"$work/opened"
-EOF
-chmod +x "$work/bin/xdg-open"
-export PATH=$work/bin:$PATH
-
-opened_exactly() { [[ -f $work/opened && $(cat "$work/opened") == "$1" ]]; }
+record_opened_files
 
 # Started from a folder with no word file, as a desktop starts it from home.
 open_example_words elsewhere

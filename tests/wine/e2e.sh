@@ -22,16 +22,10 @@
 # Usage: scripts/with-xserver -- e2e.sh INSTALLER ZIP WINE_PREFIX [SCREENSHOT_DIR]
 set -euo pipefail
 
-# The disk faults need a mount namespace (see tests/e2e/diskfaults.sh); a
-# machine that cannot make one runs the rest.
-if [[ -z ${OMBRASTRO_MOUNT_NAMESPACE:-} ]]; then
-    export OMBRASTRO_MOUNT_NAMESPACE=none
-    for flags in -m -rm; do
-        if unshare "$flags" --propagation private true 2>/dev/null; then
-            OMBRASTRO_MOUNT_NAMESPACE=1 exec unshare "$flags" --propagation private "$0" "$@"
-        fi
-    done
-fi
+# The disk faults need a mount namespace; a machine that cannot make one
+# runs the rest.
+source "$(dirname "$0")/../e2e/smalldisk.sh"
+enter_mount_namespace "$@"
 installer=$(realpath "$1")
 zip=$(realpath "$2")
 shots=${4:+$(realpath "$4")}
@@ -142,9 +136,9 @@ if [[ $OMBRASTRO_MOUNT_NAMESPACE == 1 ]]; then
     trap 'umount "$roaming" 2>/dev/null || true; cleanup; wineserver -k 2>/dev/null || true' EXIT
     cd "$work/empty"
     for fault in full read-only; do
-        mount -t tmpfs -o size=16k ombrastro-test "$roaming" || fail "cannot mount a tmpfs on $roaming"
+        mount_small_disk "$roaming"
         if [[ $fault == full ]]; then
-            dd if=/dev/zero of="$roaming/riempitivo" bs=1k 2>/dev/null && fail "the disk did not fill"
+            fill_disk "$roaming"
         else
             mount -o remount,ro "$roaming"
         fi
