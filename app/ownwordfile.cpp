@@ -27,6 +27,14 @@ const QString kPlayedNextTime = QStringLiteral(
 const QString kNothingWritten = QStringLiteral("\n\nNella cartella non è rimasto nessun file "
                                                 "scritto a metà.");
 
+// With no example to copy, the player starts \a file from nothing.
+QString writeItYourself(const QString &file)
+{
+    return QStringLiteral("Crea tu con un editor di testo questo file e scrivi le tue parole, "
+                          "una per riga, in stampatello:\n  %1\n\n%2")
+        .arg(file, kPlayedNextTime);
+}
+
 // The system's own words, which may not be Italian, after the program's.
 QString systemSays(const QString &systemText)
 {
@@ -132,15 +140,11 @@ QString OwnWordFile::failureMessage(const Outcome &outcome)
                               "una per riga, in stampatello:\n  %1\n\n%2")
             .arg(file, kPlayedNextTime);
     case Status::ExampleMissing:
-        return QStringLiteral("Non trovo il file di esempio da copiare.\n\n"
-                              "Crea tu con un editor di testo questo file e scrivi le tue parole, "
-                              "una per riga, in stampatello:\n  %1\n\n%2")
-            .arg(file, kPlayedNextTime);
+        return QStringLiteral("Non trovo il file di esempio da copiare.\n\n") + writeItYourself(file);
     case Status::ExampleUnreadable:
-        return QStringLiteral("Non riesco a leggere il file di esempio:\n  %1\n\n"
-                              "Crea tu con un editor di testo questo file e scrivi le tue parole, "
-                              "una per riga, in stampatello:\n  %2\n\n%3")
-            .arg(nativePath(outcome.where), file, kPlayedNextTime);
+        return QStringLiteral("Non riesco a leggere il file di esempio:\n  %1\n\n")
+                   .arg(nativePath(outcome.where))
+               + writeItYourself(file);
     case Status::NoRoom:
         return QStringLiteral("Non riesco a creare il file:\n  %1\n\n"
                               "Sul disco non c'è più spazio: è pieno, oppure hai finito lo spazio "
