@@ -1,3 +1,4 @@
+#include "browser.h"
 #include "commandline.h"
 #include "gallowspictures.h"
 #include "navigator.h"
@@ -59,10 +60,14 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // The program ends when the player closes the one open window.
+    // The program ends when the player closes the one open window; a web
+    // page stays, and its "Gioca ancora" opens the start window again.
     Navigator navigator(WordFile::defaultFolders());
     if (!commandLine.wordFile().isEmpty())
         navigator.setWordFile(commandLine.wordFile());
+    if (Browser::isBrowser())
+        navigator.setOwnWordFile(OwnWordFile(QString(), Browser::exampleFolder()));
+    Browser::prepare([&navigator] { navigator.start(); });
     navigator.start();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "navigator.h"
 
+#include "browser.h"
 #include "gamewindow.h"
 #include "inizio.h"
 #include "inser.h"
@@ -66,7 +67,10 @@ void Navigator::open(QWidget *window)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
     open_ = window;
-    window->show();
+    // Not show(): in a web page that makes a plain window fill the page,
+    // without its title bar; this keeps every window at its design size.
+    window->setVisible(true);
+    Browser::windowShown(window);
 }
 
 void Navigator::closeOpenWindow()
@@ -87,7 +91,7 @@ void Navigator::openInizio()
         };
     };
     connect(inizio, &Inizio::builtinWordsChosen, this, leaveFor(&Navigator::openForm1));
-    connect(inizio, &Inizio::wordFileChosen, this, leaveFor(&Navigator::openForm2));
+    connect(inizio, &Inizio::wordFileChosen, this, [this, inizio] { chooseWordFile(inizio); });
     connect(inizio, &Inizio::companionWordChosen, this, leaveFor(&Navigator::openInser));
     open(inizio);
 }
@@ -99,21 +103,41 @@ void Navigator::openForm1()
     open(form1);
 }
 
-void Navigator::openForm2()
+void Navigator::chooseWordFile(Inizio *inizio)
 {
-    const WordFileResult wordFile =
-        wordFile_.isEmpty() ? WordFile::findAndLoad(wordFileFolders_) : WordFile::load(wordFile_);
+    if (!Browser::isBrowser()) {
+        // The file is read once the start window has closed.
+        closeOpenWindow();
+        openForm2(wordFile_.isEmpty() ? WordFile::findAndLoad(wordFileFolders_)
+                                      : WordFile::load(wordFile_));
+        return;
+    }
+    // In a web page the file comes from the site, and only once it is there
+    // does the start window close. A player who went elsewhere meanwhile
+    // stays there.
+    Browser::fetchWordFile(inizio, [this, inizio = QPointer<QWidget>(inizio)](const WordFileResult &wordFile) {
+        if (!inizio || open_ != inizio)
+            return;
+        closeOpenWindow();
+        openForm2(wordFile);
+    });
+}
+
+void Navigator::openForm2(const WordFileResult &wordFile)
+{
+    // Messages name the site's addresses in a web page, the files elsewhere.
+    const WordFileResult shown = Browser::asOnSite(wordFile);
     if (wordFile.status != WordFileResult::Status::Ok) {
         // No game can be played from the file: back to the start window, which
         // says what went wrong and where the file was looked for.
         openInizio();
-        showMessage(open_, QMessageBox::Warning, WordFileMessages::problem(wordFile));
+        showMessage(open_, QMessageBox::Warning, WordFileMessages::problem(shown));
         return;
     }
     GameWindow *form2 = GameWindow::createForm2(wordFile);
     connectGameWindow(form2);
     open(form2);
-    if (const QString warning = WordFileMessages::warning(wordFile); !warning.isEmpty())
+    if (const QString warning = WordFileMessages::warning(shown); !warning.isEmpty())
         showMessage(form2, QMessageBox::Information, warning);
     // The search fell through to the installed example: the player has no
     // file of their own yet. A file named on the command line was chosen.
@@ -123,6 +147,16 @@ void Navigator::openForm2()
 
 void Navigator::showExampleMessage(QWidget *form2)
 {
+    if (!Browser::canWriteOwnWords()) {
+        // A web page has no folder of the player's and no text editor: the
+        // site's own list is the one to change.
+        WindowMessage *box = createMessage(form2, QMessageBox::Information,
+                                           QStringLiteral("Parole di esempio"),
+                                           OwnWordFile::siteExampleMessage(Browser::siteFolder()));
+        box->setObjectName(QStringLiteral("exampleWordsMessage"));
+        box->showOverWindow();
+        return;
+    }
     WindowMessage *box = createMessage(form2, QMessageBox::Information,
                                        QStringLiteral("Parole di esempio"),
                                        ownWordFile_.exampleMessage());
@@ -166,6 +200,7 @@ void Navigator::connectGameWindow(GameWindow *window)
 {
     connect(window, &GameWindow::menuRequested, this, &Navigator::leaveForInizio);
     connect(window, &GameWindow::nextCompanionWordRequested, this, &Navigator::leaveForm3ForNextWord);
+    connect(window, &GameWindow::announced, this, &Browser::announce);
 }
 
 void Navigator::leaveForInizio()

@@ -7,7 +7,9 @@
 #include <QStringList>
 
 class GameWindow;
+class Inizio;
 class QWidget;
+struct WordFileResult;
 
 /// Opens and closes the five windows, one open at a time. Each window is
 /// created anew when it opens and deletes itself when it closes.
@@ -43,7 +45,8 @@ public:
 private:
     void openInizio();
     void openForm1();
-    void openForm2();
+    void chooseWordFile(Inizio *inizio);
+    void openForm2(const WordFileResult &wordFile);
     void openInser();
     void openForm3(const QString &word);
     void leaveForInizio();

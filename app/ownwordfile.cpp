@@ -128,6 +128,16 @@ QString OwnWordFile::exampleMessage() const
         .arg(nativePath(path()), writeButtonText(), kBackToMenu);
 }
 
+QString OwnWordFile::siteExampleMessage(const QString &siteFolder)
+{
+    return QStringLiteral("Stai giocando con le parole di esempio che vengono con il gioco.\n\n"
+                          "Per giocare con altre parole, chi cura il sito mette accanto alla pagina "
+                          "del gioco un file di testo con questo indirizzo:\n  %1\n\n"
+                          "Una parola per riga, in stampatello. Le nuove parole si giocano con il "
+                          "pulsante \"Gioca con le Parole che vuoi inserire tu\".")
+        .arg(siteFolder + QString::fromLatin1(WordFile::kFileName));
+}
+
 QString OwnWordFile::failureMessage(const Outcome &outcome)
 {
     const QString file = nativePath(outcome.path);

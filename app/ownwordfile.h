@@ -51,6 +51,10 @@ public:
     static QString writeButtonText();
     /// The message shown over the example words, naming the player's file.
     QString exampleMessage() const;
+    /// The message shown over the example words in a web page, where the
+    /// list to change is the site's own Parole.txt in \a siteFolder, an
+    /// address that ends in "/".
+    static QString siteExampleMessage(const QString &siteFolder);
     /// What the player is told when \a outcome is not Opened.
     static QString failureMessage(const Outcome &outcome);
 

@@ -449,8 +449,11 @@ void GameWindow::describeStage()
 // coming back to it later does not repeat old news.
 void GameWindow::announce(const QString &text)
 {
+    if (text.isEmpty())
+        return;
+    emit announced(text);
     QWidget *target = focusWidget();
-    if (text.isEmpty() || !target || target == this)
+    if (!target || target == this)
         return;
     if (target != announcedOn_) {
         takeBackAnnouncement(announcedOn_);

@@ -57,6 +57,8 @@ signals:
     void menuRequested();
     /// "Ancora" on Form3: the next word has to come from the companion.
     void nextCompanionWordRequested();
+    /// What a screen reader is given to read after a guess or at a new word.
+    void announced(const QString &text);
     /// A key lock has run its length and the letter keys are enabled again;
     /// the check goes on right after (a message may start the next lock).
     void lockEnded();

@@ -1,0 +1,390 @@
+#include "browser.h"
+
+#include "wordfile.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTimer>
+#include <QWidget>
+#include <QtWidgets/private/qaccessiblewidgetfactory_p.h>
+
+#include <emscripten.h>
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+// The page's side of these calls is web/pagina.js.
+
+namespace {
+
+// Where the fetched files are copied, in the program's in-memory file
+// system, and where they are on the site, relative to the page.
+const QString kSiteCopy = QStringLiteral("/pagina/sito");
+const QString kExampleCopy = QStringLiteral("/pagina/esempio");
+const QString kSitePath = QString::fromLatin1(WordFile::kFileName);
+const QString kExamplePath = QStringLiteral("esempio/") + QString::fromLatin1(WordFile::kFileName);
+
+std::function<void()> g_playAgain;
+
+// Asks the page for \a address with the browser's fetch and hands the answer
+// to wordFileFetched(): the HTTP status (0 when nothing came), whether it is
+// an HTML page, and at most limit + 1 bytes of the body, so that a file over
+// the reader's limit is refused by its size without being read whole.
+// "no-cache" asks the server each time, so that a teacher's new list is
+// played at the next opening.
+EM_JS(void, fetchFromSite, (int request, const char *address, int limit), {
+    const url = new URL(UTF8ToString(address), document.baseURI).href;
+    (async () => {
+        let status = 0;
+        let html = false;
+        let bytes = new Uint8Array(0);
+        try {
+            const response = await fetch(url, {cache: "no-cache"});
+            status = response.status;
+            const type = response.headers.get("Content-Type") || "";
+            html = type.trim().toLowerCase().startsWith("text/html");
+            if (response.ok && !html && response.body) {
+                const reader = response.body.getReader();
+                const parts = [];
+                let size = 0;
+                while (size <= limit) {
+                    const {done, value} = await reader.read();
+                    if (done)
+                        break;
+                    parts.push(value);
+                    size += value.length;
+                }
+                if (size > limit)
+                    reader.cancel();
+                bytes = new Uint8Array(Math.min(size, limit + 1));
+                let at = 0;
+                for (const part of parts) {
+                    const taken = part.subarray(0, bytes.length - at);
+                    bytes.set(taken, at);
+                    at += taken.length;
+                }
+            } else if (response.body) {
+                response.body.cancel();
+            }
+        } catch (error) {
+            status = 0;
+        }
+        Module.ombrastroWordFileFetched(request, status, html, bytes);
+    })();
+});
+
+// The folder that holds the page, as an address ending in "/".
+EM_JS(char *, pageFolder, (), {
+    return stringToNewUTF8(new URL(".", document.baseURI).href);
+});
+
+// Qt lets a screen reader see the windows only once the player has pressed
+// a hidden button in each window's screen-reader view; the game presses it
+// for them. It is pressed from the page's own turn of events, not from
+// inside the program's call.
+EM_JS(void, turnOnScreenReaderView, (), {
+    setTimeout(() => {
+        for (const host of document.querySelectorAll("#qt-shadow-container")) {
+            if (!host.shadowRoot)
+                continue;
+            for (const button of host.shadowRoot.querySelectorAll(
+                     "button.hidden-visually-read-by-screen-reader"))
+                button.click();
+        }
+    }, 0);
+});
+
+EM_JS(void, tellPage, (const char *event), {
+    document.dispatchEvent(new CustomEvent(UTF8ToString(event)));
+});
+
+EM_JS(void, speak, (const char *text), {
+    const region = document.getElementById("annuncio");
+    if (!region)
+        return;
+    // Emptied first, so that the same news twice is read twice.
+    region.textContent = "";
+    const news = UTF8ToString(text);
+    setTimeout(() => { region.textContent = news; }, 50);
+});
+
+struct PendingFetch
+{
+    QPointer<QObject> context;
+    std::function<void(const WordFileResult &)> then;
+    bool example = false;
+};
+
+std::map<int, PendingFetch> g_pending;
+int g_nextRequest = 1;
+
+void startFetch(int request, const QString &address)
+{
+    fetchFromSite(request, address.toUtf8().constData(), int(WordFile::kMaxFileBytes));
+}
+
+// The copy of a fetched file: written whole, or removed when the site has none.
+bool keepCopy(const QString &folder, const std::vector<unsigned char> *bytes)
+{
+    const QString path = folder + QLatin1Char('/') + QString::fromLatin1(WordFile::kFileName);
+    if (!bytes)
+        return !QFile::exists(path) || QFile::remove(path);
+    QDir().mkpath(folder);
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly)
+           && file.write(reinterpret_cast<const char *>(bytes->data()), qint64(bytes->size()))
+                  == qint64(bytes->size())
+           && file.commit();
+}
+
+// The file at \a folder could not be had from the site: the same result as
+// a file on a disk that cannot be read.
+WordFileResult unreadable(const QString &folder)
+{
+    WordFileResult result;
+    result.status = WordFileResult::Status::Unreadable;
+    result.path = folder + QLatin1Char('/') + QString::fromLatin1(WordFile::kFileName);
+    result.searchedFolders = Browser::wordFileFolders();
+    return result;
+}
+
+void finish(PendingFetch pending, const WordFileResult &result)
+{
+    if (!pending.context)
+        return;
+    // Back in the program's own turn of events, not inside the page's call.
+    QTimer::singleShot(0, pending.context.data(), [then = std::move(pending.then), result] {
+        then(result);
+    });
+}
+
+void wordFileFetched(int request, int status, bool html, emscripten::val body)
+{
+    const auto found = g_pending.find(request);
+    if (found == g_pending.end())
+        return;
+    PendingFetch pending = std::move(found->second);
+    g_pending.erase(found);
+
+    const QString folder = pending.example ? kExampleCopy : kSiteCopy;
+    const bool none = status == 404 || status == 410;
+    if (none) {
+        keepCopy(folder, nullptr);
+        if (!pending.example) {
+            // No list of the site's own: its example, as the desktop falls
+            // back on the installed one.
+            pending.example = true;
+            const int next = g_nextRequest++;
+            g_pending.emplace(next, std::move(pending));
+            startFetch(next, kExamplePath);
+            return;
+        }
+        finish(std::move(pending), WordFile::findAndLoad(Browser::wordFileFolders()));
+        return;
+    }
+    if (status < 200 || status > 299 || html) {
+        // An error page, or a page where a word list belongs.
+        finish(std::move(pending), unreadable(folder));
+        return;
+    }
+    const std::vector<unsigned char> bytes = emscripten::convertJSArrayToNumberVector<unsigned char>(body);
+    if (!keepCopy(folder, &bytes)) {
+        finish(std::move(pending), unreadable(folder));
+        return;
+    }
+    finish(std::move(pending), WordFile::findAndLoad(Browser::wordFileFolders()));
+}
+
+void playAgain()
+{
+    if (g_playAgain)
+        QTimer::singleShot(0, qApp, g_playAgain);
+}
+
+// A box that only shows a text, as the screen reader in the page sees it:
+// Qt turns a read-only text into a read-only text area that holds it, and an
+// editable one into an input field that stays empty. The text is given with
+// the box's name in front, and each change is passed on.
+class ShownText final : public QAccessibleWidget
+{
+public:
+    explicit ShownText(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        const QString shown = content();
+        const QString name = widget()->accessibleName();
+        return name.isEmpty() ? shown : name + QStringLiteral(": ") + shown;
+    }
+
+private:
+    QString content() const
+    {
+        if (const auto *line = qobject_cast<const QLineEdit *>(widget()))
+            return line->text();
+        if (const auto *box = qobject_cast<const QPlainTextEdit *>(widget()))
+            return box->toPlainText();
+        return {};
+    }
+};
+
+void nameChanged(QObject *object)
+{
+    QAccessibleEvent event(object, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+QAccessibleInterface *shownTextFactory(const QString &, QObject *object)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(object); line && !line->isEnabled()) {
+        QObject::connect(line, &QLineEdit::textChanged, line, [line] { nameChanged(line); });
+        return new ShownText(line);
+    }
+    if (auto *box = qobject_cast<QPlainTextEdit *>(object)) {
+        QObject::connect(box, &QPlainTextEdit::textChanged, box, [box] { nameChanged(box); });
+        return new ShownText(box);
+    }
+    return nullptr;
+}
+
+// Whether any window of the game is on the screen.
+bool anyWindowShown()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [](const QWidget *window) { return window->isVisible(); });
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(ombrastro)
+{
+    emscripten::function("ombrastroWordFileFetched", &wordFileFetched);
+    emscripten::function("ombrastroPlayAgain", &playAgain);
+}
+
+bool Browser::isBrowser()
+{
+    return true;
+}
+
+void Browser::prepare(std::function<void()> playAgainCall)
+{
+    // The faces the windows have on Linux; the page itself has only Qt's
+    // own DejaVu Sans, which is wider and would cut texts short.
+    for (const char *face : {":/web-fonts/LiberationSans-Regular.ttf", ":/web-fonts/LiberationSans-Bold.ttf",
+                             ":/web-fonts/LiberationSansNarrow-Regular.ttf"})
+        QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+
+    // Qt asks its factories in turn, its own for widgets first: the text
+    // boxes' factory goes before it.
+    QAccessible::removeFactory(qAccessibleFactory);
+    QAccessible::installFactory(shownTextFactory);
+    QAccessible::installFactory(qAccessibleFactory);
+
+    // The page stays when the last window closes: it says that the game is
+    // over and offers to play again. A window that closes to open the next
+    // one is followed by that one within the same turn, so the page is told
+    // only once a turn has passed with no window left.
+    g_playAgain = std::move(playAgainCall);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] {
+        QTimer::singleShot(0, qApp, [] {
+            if (!anyWindowShown())
+                tellPage("ombrastro-fine");
+        });
+    });
+}
+
+void Browser::windowShown(QWidget *window)
+{
+    static bool screenReaderViewOn = false;
+    if (!screenReaderViewOn) {
+        screenReaderViewOn = true;
+        turnOnScreenReaderView();
+    }
+    tellPage("ombrastro-finestra");
+
+    // The page activates a window while showing it, before its controls count
+    // as shown, and the focus moves on to the next control. It goes back to
+    // the chosen one once the page is done; at once, the page's text input
+    // would be left with nothing to type into.
+    QPointer<QWidget> chosen = window->focusWidget();
+    if (!chosen)
+        return;
+    QTimer::singleShot(0, chosen.data(), [chosen] {
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        chosen->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+QStringList Browser::wordFileFolders()
+{
+    return {kSiteCopy, kExampleCopy};
+}
+
+QString Browser::exampleFolder()
+{
+    return kExampleCopy;
+}
+
+void Browser::fetchWordFile(QObject *context, std::function<void(const WordFileResult &)> then)
+{
+    const int request = g_nextRequest++;
+    g_pending.emplace(request, PendingFetch{context, std::move(then), false});
+    startFetch(request, kSitePath);
+}
+
+QString Browser::siteFolder()
+{
+    char *folder = pageFolder();
+    const QString address = QString::fromUtf8(folder);
+    free(folder);
+    return address;
+}
+
+WordFileResult Browser::asOnSite(WordFileResult result)
+{
+    const QString site = siteFolder();
+    const auto onSite = [&site](const QString &path) {
+        for (const auto &[copy, address] : {std::pair{kExampleCopy, QStringLiteral("esempio/")},
+                                             std::pair{kSiteCopy, QString()}}) {
+            if (path == copy)
+                return site + address;
+            if (path.startsWith(copy + QLatin1Char('/')))
+                return site + address + path.mid(copy.size() + 1);
+        }
+        return path;
+    };
+    result.path = onSite(result.path);
+    for (QString &folder : result.searchedFolders)
+        folder = onSite(folder);
+    return result;
+}
+
+bool Browser::canWriteOwnWords()
+{
+    return false;
+}
+
+void Browser::announce(const QString &text)
+{
+    speak(text.toUtf8().constData());
+}
