@@ -1,0 +1,141 @@
+// The page around the game: it downloads the program and shows how far it
+// has come, starts it in #schermo, says so in Italian when the browser
+// cannot run it, and offers "Gioca ancora" once the last window is closed.
+// The program tells the page about its windows with the events
+// "ombrastro-finestra" (a window is shown) and "ombrastro-fine" (none is
+// left); app/browser_web.cpp is its side.
+'use strict';
+
+(() => {
+    const script = document.currentScript;
+    const wasmBytes = Number(script.dataset.wasmBytes) || 0;
+    // The widest window of the game, frame included, in CSS pixels.
+    const gameWidth = Number(script.dataset.larghezza) || 0;
+
+    const body = document.body;
+    const schermo = document.getElementById('schermo');
+    const avanzamento = document.getElementById('avanzamento');
+    const barra = document.getElementById('barra');
+    const fine = document.getElementById('fine');
+    const giocaAncora = document.getElementById('gioca-ancora');
+
+    let instance = null;
+
+    function showError(text) {
+        document.getElementById('errore-testo').textContent = text;
+        document.getElementById('errore').hidden = false;
+        fine.hidden = true;
+        body.dataset.stato = 'errore';
+    }
+
+    // What the game needs of the browser, in the words a player understands.
+    function missingFeature() {
+        if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
+            return 'WebAssembly';
+        const canvas = document.createElement('canvas');
+        if (!canvas.getContext('webgl2') && !canvas.getContext('webgl'))
+            return 'WebGL';
+        return null;
+    }
+
+    // On a screen narrower than the game's windows, a phone held upright, the
+    // page is laid out as wide as the widest window and the browser scales
+    // it down to fit: every window is whole and every key can be tapped. On
+    // a tablet or a computer the windows keep their size.
+    function fitNarrowScreen() {
+        const viewport = document.querySelector('meta[name="viewport"]');
+        const width = Math.min(screen.width, window.innerWidth || screen.width);
+        if (viewport && gameWidth > 0 && width < gameWidth)
+            viewport.content = `width=${gameWidth}`;
+    }
+
+    function showProgress(received) {
+        if (wasmBytes > 0) {
+            const percent = Math.min(100, Math.floor(received * 100 / wasmBytes));
+            barra.value = percent;
+            avanzamento.textContent = `Caricamento del gioco: ${percent} %`;
+        }
+    }
+
+    // The program, downloaded with its progress shown.
+    async function download() {
+        const response = await fetch('ombrastro.wasm');
+        if (!response.ok)
+            throw new Error(`ombrastro.wasm: ${response.status}`);
+        if (!response.body)
+            return WebAssembly.compile(await response.arrayBuffer());
+        const reader = response.body.getReader();
+        const parts = [];
+        let received = 0;
+        for (;;) {
+            const {done, value} = await reader.read();
+            if (done)
+                break;
+            parts.push(value);
+            received += value.length;
+            showProgress(received);
+        }
+        const bytes = new Uint8Array(received);
+        let at = 0;
+        for (const part of parts) {
+            bytes.set(part, at);
+            at += part.length;
+        }
+        avanzamento.textContent = 'Avvio del gioco…';
+        barra.removeAttribute('value');
+        return WebAssembly.compile(bytes);
+    }
+
+    async function start() {
+        const missing = missingFeature();
+        if (missing) {
+            showError(`Questo browser non può avviare il gioco: gli manca ${missing}. ` +
+                      'Aggiorna il browser, oppure apri la pagina con un browser recente ' +
+                      '(Firefox, Chrome, Edge o Safari).');
+            return;
+        }
+        fitNarrowScreen();
+        try {
+            instance = await qtLoad({
+                qt: {
+                    containerElements: [schermo],
+                    entryFunction: window.ombrastro_entry,
+                    module: download(),
+                    onExit: status => {
+                        if (status.crashed)
+                            showError('Il gioco si è fermato per un errore. ' +
+                                      'Ricarica la pagina per giocare di nuovo.');
+                    },
+                },
+            });
+        } catch (error) {
+            console.error(error);
+            showError('Non riesco a caricare il gioco. Controlla la connessione, ' +
+                      'poi ricarica la pagina.');
+        }
+    }
+
+    document.addEventListener('ombrastro-finestra', () => {
+        if (body.dataset.stato === 'errore')
+            return;
+        body.dataset.stato = 'gioco';
+        fine.hidden = true;
+    });
+
+    document.addEventListener('ombrastro-fine', () => {
+        if (body.dataset.stato === 'errore')
+            return;
+        body.dataset.stato = 'fine';
+        fine.hidden = false;
+        giocaAncora.focus();
+    });
+
+    giocaAncora.addEventListener('click', () => {
+        if (!instance)
+            return;
+        fine.hidden = true;
+        instance.ombrastroPlayAgain();
+    });
+
+    start();
+})();
