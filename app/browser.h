@@ -30,9 +30,9 @@ bool isBrowser();
 /// that the game is over.
 void prepare(std::function<void()> playAgain);
 
-/// Called once \a window has been shown: in the page, the widget the window
+/// Shows \a window at its design size. In the page, the control the window
 /// chose for the focus gets it back once the page has activated the window.
-void windowShown(QWidget *window);
+void show(QWidget *window);
 
 /// The folders the word-file game searches in the page, in order: the
 /// site's and the example's copies. Empty on the desktop.

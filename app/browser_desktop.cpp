@@ -2,7 +2,7 @@
 
 #include "wordfile.h"
 
-#include <QObject>
+#include <QWidget>
 
 // On the desktop the program is no web page: the windows take their focus
 // as they are shown, the word file is read from the disk, and the program
@@ -15,7 +15,10 @@ bool Browser::isBrowser()
 
 void Browser::prepare(std::function<void()>) {}
 
-void Browser::windowShown(QWidget *) {}
+void Browser::show(QWidget *window)
+{
+    window->setVisible(true);
+}
 
 QStringList Browser::wordFileFolders()
 {

@@ -14,7 +14,6 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
-#include <QtWidgets/private/qaccessiblewidgetfactory_p.h>
 
 #include <emscripten.h>
 #include <emscripten/bind.h>
@@ -292,11 +291,8 @@ void Browser::prepare(std::function<void()> playAgainCall)
                              ":/web-fonts/LiberationSansNarrow-Regular.ttf"})
         QFontDatabase::addApplicationFont(QString::fromLatin1(face));
 
-    // Qt asks its factories in turn, its own for widgets first: the text
-    // boxes' factory goes before it.
-    QAccessible::removeFactory(qAccessibleFactory);
+    // Qt asks the factory installed last first, before its own for widgets.
     QAccessible::installFactory(shownTextFactory);
-    QAccessible::installFactory(qAccessibleFactory);
 
     // The page stays when the last window closes: it says that the game is
     // over and offers to play again. A window that closes to open the next
@@ -312,8 +308,15 @@ void Browser::prepare(std::function<void()> playAgainCall)
     });
 }
 
-void Browser::windowShown(QWidget *window)
+void Browser::show(QWidget *window)
 {
+    // The page activates a window while showing it, before its controls count
+    // as shown, and the focus moves on from the control the window chose to
+    // the next one. It goes back to the chosen one once the page is done; at
+    // once, the page's text input would be left with nothing to type into.
+    QPointer<QWidget> chosen = window->focusWidget();
+    window->setVisible(true);
+
     static bool screenReaderViewOn = false;
     if (!screenReaderViewOn) {
         screenReaderViewOn = true;
@@ -321,11 +324,6 @@ void Browser::windowShown(QWidget *window)
     }
     tellPage("ombrastro-finestra");
 
-    // The page activates a window while showing it, before its controls count
-    // as shown, and the focus moves on to the next control. It goes back to
-    // the chosen one once the page is done; at once, the page's text input
-    // would be left with nothing to type into.
-    QPointer<QWidget> chosen = window->focusWidget();
     if (!chosen)
         return;
     QTimer::singleShot(0, chosen.data(), [chosen] {

@@ -68,9 +68,8 @@ void Navigator::open(QWidget *window)
     window->setAttribute(Qt::WA_DeleteOnClose);
     open_ = window;
     // Not show(): in a web page that makes a plain window fill the page,
-    // without its title bar; this keeps every window at its design size.
-    window->setVisible(true);
-    Browser::windowShown(window);
+    // without its title bar.
+    Browser::show(window);
 }
 
 void Navigator::closeOpenWindow()

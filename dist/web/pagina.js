@@ -115,7 +115,21 @@
         }
     }
 
+    // Qt writes the windows' titles in a face few systems have, and the
+    // browser falls back on a serif one: the titles take the page's face.
+    function styleTitles() {
+        const host = schermo.querySelector('#qt-shadow-container');
+        if (!host || !host.shadowRoot || host.shadowRoot.getElementById('ombrastro-titoli'))
+            return;
+        const style = document.createElement('style');
+        style.id = 'ombrastro-titoli';
+        style.textContent = '.title-bar .window-name { font-family: "Liberation Sans", "DejaVu Sans", ' +
+                            'Arial, Helvetica, sans-serif; font-size: 15px; }';
+        host.shadowRoot.appendChild(style);
+    }
+
     document.addEventListener('ombrastro-finestra', () => {
+        styleTitles();
         if (body.dataset.stato === 'errore')
             return;
         body.dataset.stato = 'gioco';
