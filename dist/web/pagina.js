@@ -38,15 +38,16 @@
         return null;
     }
 
-    // On a screen narrower than the game's windows, a phone held upright, the
-    // page is laid out as wide as the widest window and the browser scales
-    // it down to fit: every window is whole and every key can be tapped. On
-    // a tablet or a computer the windows keep their size.
-    function fitNarrowScreen() {
+    // The page's head lays a narrow screen out as wide as the widest window
+    // (index.html). Qt centres each window on the screen it finds when it
+    // starts, so it starts once the browser has applied that width.
+    async function narrowScreenLaidOut() {
         const viewport = document.querySelector('meta[name="viewport"]');
-        const width = Math.min(screen.width, window.innerWidth || screen.width);
-        if (viewport && gameWidth > 0 && width < gameWidth)
-            viewport.content = `width=${gameWidth}`;
+        if (!viewport || viewport.content !== `width=${gameWidth}`)
+            return;
+        const deadline = performance.now() + 2000;
+        while (window.innerWidth < gameWidth && performance.now() < deadline)
+            await new Promise(resolve => requestAnimationFrame(resolve));
     }
 
     function showProgress(received) {
@@ -94,7 +95,7 @@
                       '(Firefox, Chrome, Edge o Safari).');
             return;
         }
-        fitNarrowScreen();
+        await narrowScreenLaidOut();
         try {
             instance = await qtLoad({
                 qt: {
