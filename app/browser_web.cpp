@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -270,6 +271,63 @@ bool anyWindowShown()
                        [](const QWidget *window) { return window->isVisible(); });
 }
 
+// The page activates a window while showing it, before its controls count
+// as shown, and Qt then moves the focus on from the control the window chose
+// to the next one; a window that opens while another is still closing is
+// activated once more later. Each activation, until the player first presses
+// a key, clicks or touches, gives the chosen control its focus back, once the
+// page is done: at once, the page's text input would be left with nothing to
+// type into.
+class FocusKeeper final : public QObject
+{
+public:
+    FocusKeeper(QWidget *window, QWidget *chosen)
+        : QObject(window)
+        , window_(window)
+        , chosen_(chosen)
+    {
+        qApp->installEventFilter(this);
+        giveBackLater();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+            // The player has taken over.
+            deleteLater();
+            qApp->removeEventFilter(this);
+            break;
+        case QEvent::WindowActivate:
+            if (watched == window_)
+                giveBackLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void giveBackLater()
+    {
+        QTimer::singleShot(0, this, [this] {
+            if (!chosen_ || !chosen_->isVisible() || !chosen_->isEnabled()
+                || QApplication::focusWidget() == chosen_)
+                return;
+            if (QWidget *focused = QApplication::focusWidget())
+                focused->clearFocus();
+            chosen_->setFocus(Qt::OtherFocusReason);
+        });
+    }
+
+    QWidget *window_;
+    QPointer<QWidget> chosen_;
+};
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(ombrastro)
@@ -310,11 +368,7 @@ void Browser::prepare(std::function<void()> playAgainCall)
 
 void Browser::show(QWidget *window)
 {
-    // The page activates a window while showing it, before its controls count
-    // as shown, and the focus moves on from the control the window chose to
-    // the next one. It goes back to the chosen one once the page is done; at
-    // once, the page's text input would be left with nothing to type into.
-    QPointer<QWidget> chosen = window->focusWidget();
+    QWidget *chosen = window->focusWidget();
     window->setVisible(true);
 
     static bool screenReaderViewOn = false;
@@ -324,13 +378,8 @@ void Browser::show(QWidget *window)
     }
     tellPage("ombrastro-finestra");
 
-    if (!chosen)
-        return;
-    QTimer::singleShot(0, chosen.data(), [chosen] {
-        if (QWidget *focused = QApplication::focusWidget())
-            focused->clearFocus();
-        chosen->setFocus(Qt::OtherFocusReason);
-    });
+    if (chosen)
+        new FocusKeeper(window, chosen);
 }
 
 QStringList Browser::wordFileFolders()

@@ -377,6 +377,9 @@ void GameWindow::stopLock()
 void GameWindow::ShowNextStage()
 {
     game_.AddMiss();
+    // Named before it is shown: a screen reader that meets the new picture
+    // as it appears reads its own name, not the one before.
+    describeStage();
     const int misses = game_.misses();
     if (misses >= 1 && misses <= GallowsStages::kMissesToLose) {
         QLabel *next = images_[static_cast<std::size_t>(misses)];
@@ -384,7 +387,6 @@ void GameWindow::ShowNextStage()
         images_[static_cast<std::size_t>(misses - 1)]->hide();
         next->show();
     }
-    describeStage();
 }
 
 void GameWindow::loadPicture(QLabel *image, int stage)
