@@ -1,0 +1,409 @@
+// What the web checks share: a small static server for the built folder, the
+// machine's Chromium driven by playwright-core, and helpers that read Qt's
+// windows out of the page the way a player sees them (title bars, canvases)
+// and the way a screen reader does (the accessibility elements). Every wait
+// polls a state until a deadline; none sleeps for a fixed time.
+
+import fs from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+// playwright-core is installed outside the work tree (scripts/check-web puts
+// it in the cache): require() finds it through NODE_PATH, which import does not read.
+const { chromium } = createRequire(import.meta.url)('playwright-core');
+
+export const titles = {
+    inizio: "Gioco dell'Ombrastro (Impostazioni)",
+    form1: "Il Gioco dell' Ombrastro (Con parole del programma)",
+    form2: 'Gioco dell\'Ombrastro (con parole da file "parole.txt")',
+    form3: "Gioco dell'Ombrastro (Parola inserita dal compagno)",
+    inser: 'Inserimento parola',
+    example: 'Parole di esempio',
+};
+
+// Client sizes and control places from the windows' design (ui/
+// gamewindowdesign.cpp, app/inizio.cpp, ui/inser.cpp), in the window's own
+// pixels.
+export const design = {
+    inizio: { size: [366, 341], command1: [16, 32, 113, 57], command2: [16, 136, 113, 57], command3: [16, 240, 113, 65] },
+    form1: { size: [590, 297], keys: [96, 168], command27: [144, 240, 89, 25], command28: [264, 240, 89, 25] },
+    form2: { size: [576, 289], keys: [88, 152], command27: [136, 224, 89, 25], command28: [264, 224, 89, 25] },
+    form3: { size: [578, 289], keys: [88, 152], command27: [144, 224, 89, 25], command28: [280, 224, 89, 25] },
+    inser: { size: [349, 188] },
+};
+
+// A letter key's rectangle: 17 pixels square, 24 apart in a row of 13, rows 32 apart.
+export function keyRect(form, letter) {
+    const index = letter.charCodeAt(0) - 65;
+    const [x, y] = design[form].keys;
+    return [x + 24 * (index % 13), y + 32 * Math.floor(index / 13), 17, 17];
+}
+
+export class CheckFailure extends Error {}
+
+export function expect(condition, message) {
+    if (!condition)
+        throw new CheckFailure(typeof message === 'function' ? message() : message);
+}
+
+// Polls fn() until it returns a truthy value, which it returns, or throws
+// once the deadline has passed, naming what was awaited and what was last seen.
+export async function until(what, fn, { timeout = 20_000, seen } = {}) {
+    const deadline = Date.now() + timeout;
+    let last;
+    for (;;) {
+        try {
+            const value = await fn();
+            if (value)
+                return value;
+            last = undefined;
+        } catch (error) {
+            if (error instanceof CheckFailure)
+                throw error;
+            last = error;
+        }
+        if (Date.now() > deadline) {
+            let detail = '';
+            if (seen) {
+                try {
+                    detail = `; seen: ${await seen()}`;
+                } catch (error) {
+                    detail = `; seen: (${error.message})`;
+                }
+            }
+            if (last)
+                detail += `; last error: ${last.message.split('\n')[0]}`;
+            throw new CheckFailure(`timed out after ${timeout / 1000} s waiting for ${what}${detail}`);
+        }
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The server
+
+const mimeTypes = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.mjs': 'text/javascript; charset=utf-8',
+    '.wasm': 'application/wasm',
+    '.css': 'text/css; charset=utf-8',
+    '.json': 'application/json',
+    '.png': 'image/png',
+    '.ico': 'image/vnd.microsoft.icon',
+    '.svg': 'image/svg+xml',
+    '.gif': 'image/gif',
+    '.ttf': 'font/ttf',
+    '.woff2': 'font/woff2',
+    // A word file is bytes in whatever encoding its author saved: no charset.
+    '.txt': 'text/plain',
+};
+
+// Serves the folder on 127.0.0.1 at a port the system picks, as a plain
+// static site would: GET and HEAD, 404 for what the folder lacks. Every
+// request is logged, with its answer's status, in server.requests.
+export async function serveFolder(folder) {
+    const root = fs.realpathSync(folder);
+    const requests = [];
+    const server = http.createServer((request, response) => {
+        const url = new URL(request.url, 'http://127.0.0.1');
+        const answer = (status, headers, body) => {
+            requests.push({ method: request.method, path: url.pathname, status });
+            response.writeHead(status, { 'Cache-Control': 'no-cache', ...headers });
+            response.end(request.method === 'HEAD' ? undefined : body);
+        };
+        if (request.method !== 'GET' && request.method !== 'HEAD')
+            return answer(405, { Allow: 'GET, HEAD' }, '');
+        let relative;
+        try {
+            relative = decodeURIComponent(url.pathname);
+        } catch {
+            return answer(400, {}, '');
+        }
+        if (relative.endsWith('/'))
+            relative += 'index.html';
+        const file = path.join(root, path.normalize(relative));
+        if (!file.startsWith(root + path.sep))
+            return answer(404, { 'Content-Type': 'text/plain' }, 'Not found\n');
+        fs.stat(file, (error, stats) => {
+            if (error || !stats.isFile())
+                return answer(404, { 'Content-Type': 'text/plain' }, 'Not found\n');
+            fs.readFile(file, (readError, body) => {
+                if (readError)
+                    return answer(500, { 'Content-Type': 'text/plain' }, 'Error\n');
+                const type = mimeTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
+                answer(200, { 'Content-Type': type, 'Content-Length': body.length }, body);
+            });
+        });
+    });
+    await new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(0, '127.0.0.1', resolve);
+    });
+    const { port } = server.address();
+    return {
+        url: `http://127.0.0.1:${port}/`,
+        requests,
+        close: () => new Promise((resolve) => server.close(resolve)),
+    };
+}
+
+// ---------------------------------------------------------------------------
+// The browser
+
+// Debian's Chromium, headless, cut off from every network service it would
+// call by itself (this machine has no network but the loopback). WebGL, which
+// Qt draws with, comes from SwiftShader, ANGLE's software renderer: named here
+// so that it does not depend on playwright-core's own defaults.
+export const chromiumArgs = [
+    '--headless',
+    '--no-sandbox',
+    '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+];
+
+// playwright-core gives the browser a new empty profile (user data folder)
+// of its own, removed when the browser closes.
+export async function launchChromium() {
+    return chromium.launch({
+        executablePath: process.env.OMBRASTRO_CHROMIUM ?? '/usr/bin/chromium',
+        headless: true,
+        args: chromiumArgs,
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The game's page
+
+// Records each value the body's data-stato takes, from the page's first
+// moment, in window.__statiVisti.
+const recordStates = () => {
+    window.__statiVisti = [];
+    const note = () => {
+        const state = document.body?.dataset.stato;
+        if (state !== undefined && window.__statiVisti.at(-1) !== state)
+            window.__statiVisti.push(state);
+    };
+    new MutationObserver(note).observe(document, {
+        subtree: true, childList: true, attributes: true, attributeFilter: ['data-stato'],
+    });
+};
+
+// Opens the page in a new page of the context and waits until the game runs.
+// Console errors and uncaught exceptions are collected in page.problems;
+// those that match one of options.expectedErrors (the failures the check
+// provokes on purpose) are not.
+export async function openGame(context, siteUrl, { expectedErrors = [], waitForGame = true } = {}) {
+    const page = await context.newPage();
+    page.problems = [];
+    page.on('console', (message) => {
+        if (message.type() !== 'error')
+            return;
+        const text = `${message.text()} (${message.location().url})`;
+        if (!expectedErrors.some((pattern) => pattern.test(text)))
+            page.problems.push(`console error: ${text}`);
+    });
+    page.on('pageerror', (error) => page.problems.push(`uncaught exception: ${error.message}`));
+    page.on('crash', () => page.problems.push('the page crashed'));
+    await page.addInitScript(recordStates);
+    await page.goto(siteUrl, { waitUntil: 'domcontentloaded' });
+    if (waitForGame)
+        await waitForState(page, 'gioco', 90_000);
+    return page;
+}
+
+export async function pageState(page) {
+    return page.evaluate(() => document.body?.dataset.stato);
+}
+
+export async function waitForState(page, state, timeout = 20_000) {
+    await until(`data-stato "${state}"`, async () => (await pageState(page)) === state, {
+        timeout,
+        seen: async () => `data-stato "${await pageState(page)}"; ${await page.evaluate(
+            () => `#avanzamento "${document.getElementById('avanzamento')?.textContent?.trim() ?? ''}", ` +
+                  `#errore "${document.getElementById('errore')?.textContent?.trim() ?? ''}"`)}${
+            page.problems.length ? '; ' + page.problems.join('; ') : ''}`,
+    });
+}
+
+// Every Qt window in the page's screen, in the order of the screen's
+// elements: its title, whether it is shown, where its frame and its canvas
+// lie in the page (CSS pixels), the canvas's own size in pixels, and its
+// accessibility elements.
+export async function qtWindows(page) {
+    return page.evaluate(() => {
+        const host = document.querySelector('#schermo #qt-shadow-container');
+        const root = host?.shadowRoot;
+        if (!root)
+            return [];
+        const box = (element) => {
+            if (!element)
+                return null;
+            const r = element.getBoundingClientRect();
+            return { x: r.x, y: r.y, width: r.width, height: r.height };
+        };
+        const text = (element) => {
+            if (element.tagName === 'TEXTAREA')
+                return element.value;
+            if (element.tagName === 'INPUT')
+                return element.value || element.textContent;
+            return element.textContent;
+        };
+        return [...root.querySelectorAll('.qt-window')].map((window) => {
+            const canvas = window.querySelector('.qt-window-canvas-container canvas');
+            const titleBar = window.querySelector('.title-bar');
+            const style = getComputedStyle(window);
+            const a11y = window.querySelector('.qt-window-a11y-container');
+            return {
+                id: window.id,
+                title: window.querySelector('.title-bar .window-name')?.innerText ?? null,
+                shown: style.display !== 'none' && style.visibility !== 'hidden' && window.isConnected,
+                zIndex: Number(style.zIndex) || 0,
+                active: !window.classList.contains('inactive'),
+                frame: box(window),
+                titleBar: titleBar && getComputedStyle(titleBar).display !== 'none' ? box(titleBar) : null,
+                canvas: box(canvas),
+                canvasPixels: canvas ? [canvas.width, canvas.height] : null,
+                a11y: a11y ? [...a11y.querySelectorAll('*')].map((element) => ({
+                    tag: element.tagName.toLowerCase(),
+                    id: element.id,
+                    text: (text(element) ?? '').trim(),
+                    name: element.getAttribute('name') ?? element.getAttribute('aria-label') ?? '',
+                    description: element.getAttribute('aria-description') ?? '',
+                    hidden: element.getAttribute('aria-hidden') === 'true',
+                })) : [],
+            };
+        });
+    });
+}
+
+export async function shownWindows(page) {
+    return (await qtWindows(page)).filter((window) => window.shown);
+}
+
+export function describeWindows(windows) {
+    if (!windows.length)
+        return 'no Qt window';
+    return windows.map((w) => `"${w.title}"${w.shown ? '' : ' (hidden)'} ${
+        w.canvas ? `${Math.round(w.canvas.width)}x${Math.round(w.canvas.height)}` : 'no canvas'}`).join(', ');
+}
+
+// The shown windows with exactly this title; a window and a message over it
+// share their title, so `size` ([w, h] in CSS pixels) can tell them apart.
+export async function windowsByTitle(page, title, { size } = {}) {
+    return (await shownWindows(page)).filter((w) => w.title === title &&
+        (!size || (w.canvas && near(w.canvas.width, size[0]) && near(w.canvas.height, size[1]))));
+}
+
+export async function windowByTitle(page, title, options = {}) {
+    return (await windowsByTitle(page, title, options))[0] ?? null;
+}
+
+// Waits until a window with this title (and size) is shown and drawn; returns it.
+export async function waitForWindow(page, title, { size, timeout = 20_000 } = {}) {
+    return until(`the window "${title}"${size ? ` (${size.join('x')})` : ''}`, async () => {
+        const window = await windowByTitle(page, title, { size });
+        return window && window.canvas && window.canvas.width > 0 ? window : null;
+    }, { timeout, seen: async () => describeWindows(await shownWindows(page)) });
+}
+
+export async function waitForNoWindow(page, title, { size, timeout = 20_000 } = {}) {
+    await until(`the window "${title}" to close`, async () => !(await windowByTitle(page, title, { size })),
+        { timeout, seen: async () => describeWindows(await shownWindows(page)) });
+}
+
+export function near(a, b, tolerance = 0.51) {
+    return Math.abs(a - b) <= tolerance;
+}
+
+// Where a point of a window's client area (in the window's own pixels) lies
+// in the page, however the page scales the window: in the coordinates that
+// the mouse and the touch screen take.
+export async function pagePoint(page, window, form, x, y) {
+    const box = await page.locator(`#${window.id} .qt-window-canvas-container canvas`).boundingBox();
+    if (!box)
+        throw new CheckFailure(`the window "${window.title}" has no canvas on the page`);
+    const [width, height] = design[form].size;
+    return { x: box.x + (x * box.width) / width, y: box.y + (y * box.height) / height };
+}
+
+export async function centre(page, window, form, [x, y, w, h]) {
+    return pagePoint(page, window, form, x + w / 2, y + h / 2);
+}
+
+export async function clickAt(page, window, form, rect) {
+    const point = await centre(page, window, form, rect);
+    await page.mouse.click(point.x, point.y);
+}
+
+export async function tapAt(page, window, form, rect) {
+    const point = await centre(page, window, form, rect);
+    await page.touchscreen.tap(point.x, point.y);
+}
+
+// The accessibility element of a window whose text (the name Qt gives it)
+// is exactly this, or starts with this and ": " (a text box gives its name
+// and then what it shows).
+export function a11yElement(window, name) {
+    return window.a11y.find((e) => e.text === name || e.text.startsWith(`${name}: `)) ?? null;
+}
+
+export function shownA11y(window, name) {
+    const element = a11yElement(window, name);
+    return element && !element.hidden ? element : null;
+}
+
+// What the box "Parola da indovinare" shows: the masked word.
+export function maskOf(window) {
+    const box = a11yElement(window, 'Parola da indovinare');
+    if (!box)
+        return null;
+    const match = /^Parola da indovinare: ?(.*)$/su.exec(box.text);
+    return match ? match[1].trim() : null;
+}
+
+export async function announcement(page) {
+    return page.evaluate(() => document.getElementById('annuncio')?.textContent?.trim() ?? null);
+}
+
+// The page's element that has the keyboard focus: with a Qt window active it
+// is Qt's hidden text input, which passes the keys on to the focused control.
+export async function pageFocus(page) {
+    return page.evaluate(() => {
+        const element = document.activeElement;
+        return element ? `<${element.tagName.toLowerCase()}${element.id ? `#${element.id}` : ''}>` : 'none';
+    });
+}
+
+// Presses keys one after the other, each a whole press and release.
+export async function pressKeys(page, ...keys) {
+    for (const key of keys)
+        await page.keyboard.press(key);
+}
+
+// The close box of a window: the last image button of its title bar.
+export async function pressCloseBox(page, window) {
+    const closeBox = page.locator(`#${window.id} .title-bar .image-button`).last();
+    await closeBox.click();
+}
+
+// The words of a word file as the reader takes them: an item ends at a line
+// end or a comma, trimmed, in capitals (enough for the example's plain list).
+export function wordsOf(text) {
+    return text.replace(/^\uFEFF/u, '').split(/\r\n|\r|\n|,/u)
+        .map((item) => item.trim().toLocaleUpperCase('it'))
+        .filter((item) => item.length >= 2);
+}
+
+export function maskFits(mask, word) {
+    const m = [...mask];
+    const w = [...word];
+    return m.length === w.length && m.every((c, i) => c === '-' || c === w[i]) &&
+        m[0] === w[0] && m.at(-1) === w.at(-1);
+}
