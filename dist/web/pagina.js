@@ -29,11 +29,12 @@
     }
 
     // What the game needs of the browser, in the words a player understands.
+    // Only whether the browser has them: making a WebGL context to try it
+    // would cost a software renderer half a second before the download.
     function missingFeature() {
         if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
             return 'WebAssembly';
-        const canvas = document.createElement('canvas');
-        if (!canvas.getContext('webgl2') && !canvas.getContext('webgl'))
+        if (typeof WebGLRenderingContext === 'undefined')
             return 'WebGL';
         return null;
     }

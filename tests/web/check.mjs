@@ -500,7 +500,7 @@ check('the accessibility tree shows the masked word, each guess\'s result and th
     const pictures = after.a11y.filter((e) => e.text.startsWith('Forca:') && !e.hidden).map((e) => e.text);
     soft(pictures.length === 1 && pictures[0] === stage, `after "${result.text}" the gallows shown is named ${JSON.stringify(pictures)}, not "${stage}"`);
     const onKey = after.a11y.find((e) => e.description.includes(result.text));
-    return `"${result.text}" in #annuncio${onKey ? ` and on "${onKey.text}"` : ''}; the word's box: ${maskNode ? `"${nameOf(maskNode)}"` : 'no mask'}`;
+    return `"${result.text}" in #annuncio${onKey ? ` and on "${onKey.text}"` : ''}; the word's box: ${maskNode ? `"${nameOf(maskNode) || String(maskNode.value?.value ?? '')}"` : 'no mask'}`;
 });
 
 check('on a phone, the windows fit the page and a key answers a tap', async ({ open, soft }) => {
