@@ -59,33 +59,30 @@
         }
     }
 
-    // The program, downloaded with its progress shown.
+    // The program, compiled while it downloads, with the progress shown. The
+    // page's head has asked for it already (preload), so the download does
+    // not wait for the scripts.
     async function download() {
-        const response = await fetch('ombrastro.wasm');
+        const response = await fetch('ombrastro.wasm', {credentials: 'same-origin', mode: 'cors'});
         if (!response.ok)
             throw new Error(`ombrastro.wasm: ${response.status}`);
-        if (!response.body)
+        if (!response.body || typeof TransformStream !== 'function' ||
+            typeof WebAssembly.compileStreaming !== 'function')
             return WebAssembly.compile(await response.arrayBuffer());
-        const reader = response.body.getReader();
-        const parts = [];
         let received = 0;
-        for (;;) {
-            const {done, value} = await reader.read();
-            if (done)
-                break;
-            parts.push(value);
-            received += value.length;
-            showProgress(received);
-        }
-        const bytes = new Uint8Array(received);
-        let at = 0;
-        for (const part of parts) {
-            bytes.set(part, at);
-            at += part.length;
-        }
-        avanzamento.textContent = 'Avvio del gioco…';
-        barra.removeAttribute('value');
-        return WebAssembly.compile(bytes);
+        const counted = response.body.pipeThrough(new TransformStream({
+            transform(chunk, controller) {
+                received += chunk.length;
+                showProgress(received);
+                controller.enqueue(chunk);
+            },
+            flush() {
+                avanzamento.textContent = 'Avvio del gioco…';
+                barra.removeAttribute('value');
+            },
+        }));
+        return WebAssembly.compileStreaming(
+            new Response(counted, {headers: {'Content-Type': 'application/wasm'}}));
     }
 
     async function start() {
