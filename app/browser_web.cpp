@@ -92,9 +92,9 @@ EM_JS(char *, pageFolder, (), {
 // Qt lets a screen reader see the windows only once the player has pressed
 // a hidden button in each window's screen-reader view; the game presses it
 // for them. It is pressed from the page's own turn of events, not from
-// inside the program's call.
+// inside the program's call, once the first window has been drawn.
 EM_JS(void, turnOnScreenReaderView, (), {
-    setTimeout(() => {
+    requestAnimationFrame(() => setTimeout(() => {
         for (const host of document.querySelectorAll("#qt-shadow-container")) {
             if (!host.shadowRoot)
                 continue;
@@ -102,7 +102,7 @@ EM_JS(void, turnOnScreenReaderView, (), {
                      "button.hidden-visually-read-by-screen-reader"))
                 button.click();
         }
-    }, 0);
+    }, 0));
 });
 
 EM_JS(void, tellPage, (const char *event), {
