@@ -134,6 +134,44 @@ check('the page loads and draws the start window at its design size', async ({ o
     return `drawn after ${seconds.toFixed(1)} s, ${colours} colours`;
 });
 
+// What a browser may lack, taken away before the page's scripts run.
+const missingFeatures = [
+    { lacks: 'WebAssembly', take: () => { delete window.WebAssembly; } },
+    { lacks: 'WebGL', take: () => { delete window.WebGLRenderingContext; delete window.WebGL2RenderingContext; } },
+];
+
+check('the page says how far the loading has come, and in Italian what a browser lacks', async ({ open, soft }) => {
+    const page = await open({
+        waitForGame: false,
+        initScript: () => {
+            window.__avanzamento = [];
+            new MutationObserver(() => {
+                const text = document.getElementById('avanzamento')?.textContent;
+                if (text && window.__avanzamento.at(-1) !== text)
+                    window.__avanzamento.push(text);
+            }).observe(document, { subtree: true, childList: true, characterData: true });
+        },
+    });
+    await waitForState(page, 'gioco', 90_000);
+    const seen = await page.evaluate(() => window.__avanzamento);
+    const percents = seen.map((text) => /^Caricamento del gioco: (\d+) %$/.exec(text)?.[1]).filter(Boolean).map(Number);
+    soft(percents.length >= 2 && percents.at(-1) === 100 && percents.some((p) => p > 0 && p < 100),
+        `#avanzamento said ${JSON.stringify(seen)}, not the download's progress up to 100 %`);
+
+    const said = [];
+    for (const { lacks, take } of missingFeatures) {
+        const lacking = await open({ waitForGame: false, initScript: take });
+        await waitForState(lacking, 'errore');
+        const text = await lacking.evaluate(() => document.getElementById('errore-testo')?.textContent ?? '');
+        soft(text.includes(`gli manca ${lacks}`) && /Aggiorna il browser/.test(text),
+            `without ${lacks} the page says "${text}"`);
+        const shown = await shownWindows(lacking);
+        soft(shown.length === 0, `without ${lacks} the page shows ${describeWindows(shown)}`);
+        said.push(`without ${lacks}: "${text.split('.')[0]}."`);
+    }
+    return `${percents.length} steps of progress; ${said.join('; ')}`;
+});
+
 // The number of distinct colours on a window's canvas (a blank one has one).
 async function canvasColours(page, windowId) {
     return page.evaluate((id) => {
@@ -544,10 +582,12 @@ const only = process.argv[3];
 for (const { name, run } of checks.filter((c) => !only || c.name.includes(only))) {
     const contexts = [];
     const pages = [];
-    const open = async ({ expectedErrors = [], ...contextOptions } = {}) => {
+    const open = async ({ expectedErrors = [], waitForGame = true, initScript, ...contextOptions } = {}) => {
         const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'it-IT', ...contextOptions });
         contexts.push(context);
-        const page = await openGame(context, site.url, { expectedErrors: [noSiteWordFile, ...expectedErrors] });
+        if (initScript)
+            await context.addInitScript(initScript);
+        const page = await openGame(context, site.url, { expectedErrors: [noSiteWordFile, ...expectedErrors], waitForGame });
         pages.push(page);
         return page;
     };
