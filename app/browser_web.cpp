@@ -271,13 +271,12 @@ bool anyWindowShown()
                        [](const QWidget *window) { return window->isVisible(); });
 }
 
-// The page activates a window while showing it, before its controls count
-// as shown, and Qt then moves the focus on from the control the window chose
-// to the next one; a window that opens while another is still closing is
-// activated once more later. Each activation, until the player first presses
-// a key, clicks or touches, gives the chosen control its focus back, once the
-// page is done: at once, the page's text input would be left with nothing to
-// type into.
+// Should the page's activation of a window still leave the focus elsewhere
+// than on the control the window chose (a window that opens while another is
+// still closing is activated once more later), each activation, until the
+// player first presses a key, clicks or touches, gives the chosen control its
+// focus back once the page is done: at once, the page's text input would be
+// left with nothing to type into.
 class FocusKeeper final : public QObject
 {
 public:
@@ -287,7 +286,10 @@ public:
         , chosen_(chosen)
     {
         qApp->installEventFilter(this);
-        giveBackLater();
+        // Given anew even where Qt left it: the page has put its own focus on
+        // the window's canvas meanwhile, and a line edit's text input needs
+        // the focus to come to it again.
+        giveBackLater(Again::Always);
     }
 
 protected:
@@ -303,7 +305,7 @@ protected:
             break;
         case QEvent::WindowActivate:
             if (watched == window_)
-                giveBackLater();
+                giveBackLater(Again::OnlyIfMoved);
             break;
         default:
             break;
@@ -312,11 +314,13 @@ protected:
     }
 
 private:
-    void giveBackLater()
+    enum class Again { Always, OnlyIfMoved };
+
+    void giveBackLater(Again again)
     {
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, [this, again] {
             if (!chosen_ || !chosen_->isVisible() || !chosen_->isEnabled()
-                || QApplication::focusWidget() == chosen_)
+                || (again == Again::OnlyIfMoved && QApplication::focusWidget() == chosen_))
                 return;
             if (QWidget *focused = QApplication::focusWidget())
                 focused->clearFocus();
@@ -368,7 +372,13 @@ void Browser::prepare(std::function<void()> playAgainCall)
 
 void Browser::show(QWidget *window)
 {
+    // The page activates a window while showing it, before its controls count
+    // as shown: Qt then moves the focus on from the control the window chose
+    // to the next one in the tab order. With no control chosen yet, it starts
+    // from the first one, where every window puts its focus.
     QWidget *chosen = window->focusWidget();
+    if (chosen)
+        chosen->clearFocus();
     window->setVisible(true);
 
     static bool screenReaderViewOn = false;
