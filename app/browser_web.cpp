@@ -299,7 +299,9 @@ protected:
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::TouchBegin:
-            // The player has taken over.
+            // The player has taken over: a give-back already on its way is
+            // dropped too.
+            playerActed_ = true;
             deleteLater();
             qApp->removeEventFilter(this);
             break;
@@ -319,7 +321,7 @@ private:
     void giveBackLater(Again again)
     {
         QTimer::singleShot(0, this, [this, again] {
-            if (!chosen_ || !chosen_->isVisible() || !chosen_->isEnabled()
+            if (playerActed_ || !chosen_ || !chosen_->isVisible() || !chosen_->isEnabled()
                 || (again == Again::OnlyIfMoved && QApplication::focusWidget() == chosen_))
                 return;
             if (QWidget *focused = QApplication::focusWidget())
@@ -330,6 +332,7 @@ private:
 
     QWidget *window_;
     QPointer<QWidget> chosen_;
+    bool playerActed_ = false;
 };
 
 } // namespace

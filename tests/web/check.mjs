@@ -288,6 +288,7 @@ function tabsBetween(from, to, guessed) {
 }
 
 const entryRect = [24, 64, 297, 33]; // Text1 in Frame1, in Inser's pixels
+const vaiRect = [138, 120, 73, 33]; // Command1, "Vai"
 
 check('the companion\'s word: typed with an accent, played in Form3 and won by the keyboard', async ({ open, soft }) => {
     const page = await open();
@@ -303,8 +304,9 @@ check('the companion\'s word: typed with an accent, played in Form3 and won by t
         await page.keyboard.type('perché');
         await until('the word in the entry, after a click on it', entry);
     }
-    // Tab goes on to "Vai", and Enter presses it.
-    await pressKeys(page, 'Tab', 'Enter');
+    // "Vai", pressed with the mouse: the keyboard's way through the windows
+    // is checked in Form1.
+    await clickAt(page, await windowByTitle(page, titles.inser), 'inser', vaiRect);
     await waitForWindow(page, titles.form3);
     await waitForNoWindow(page, titles.inser);
 
