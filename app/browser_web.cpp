@@ -299,11 +299,13 @@ protected:
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::TouchBegin:
-            // The player has taken over: a give-back already on its way is
-            // dropped too.
+            // The player has taken over: a give-back after an activation
+            // already on its way is dropped too, but not the first one,
+            // which the text input needs.
             playerActed_ = true;
-            deleteLater();
             qApp->removeEventFilter(this);
+            if (!firstPending_)
+                deleteLater();
             break;
         case QEvent::WindowActivate:
             if (watched == window_)
@@ -321,8 +323,13 @@ private:
     void giveBackLater(Again again)
     {
         QTimer::singleShot(0, this, [this, again] {
-            if (playerActed_ || !chosen_ || !chosen_->isVisible() || !chosen_->isEnabled()
-                || (again == Again::OnlyIfMoved && QApplication::focusWidget() == chosen_))
+            if (again == Again::Always) {
+                firstPending_ = false;
+                if (playerActed_)
+                    deleteLater();
+            }
+            if (!chosen_ || !chosen_->isVisible() || !chosen_->isEnabled()
+                || (again == Again::OnlyIfMoved && (playerActed_ || QApplication::focusWidget() == chosen_)))
                 return;
             if (QWidget *focused = QApplication::focusWidget())
                 focused->clearFocus();
@@ -333,6 +340,7 @@ private:
     QWidget *window_;
     QPointer<QWidget> chosen_;
     bool playerActed_ = false;
+    bool firstPending_ = true;
 };
 
 } // namespace
