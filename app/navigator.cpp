@@ -146,26 +146,22 @@ void Navigator::openForm2(const WordFileResult &wordFile)
 
 void Navigator::showExampleMessage(QWidget *form2)
 {
-    if (!Browser::canWriteOwnWords()) {
-        // A web page has no folder of the player's and no text editor: the
-        // site's own list is the one to change.
-        WindowMessage *box = createMessage(form2, QMessageBox::Information,
-                                           QStringLiteral("Parole di esempio"),
-                                           OwnWordFile::siteExampleMessage(Browser::siteFolder()));
-        box->setObjectName(QStringLiteral("exampleWordsMessage"));
-        box->showOverWindow();
-        return;
-    }
+    // A web page has no folder of the player's and no text editor: there the
+    // site's own list is the one to change, and there is nothing to write.
+    const bool canWrite = Browser::canWriteOwnWords();
     WindowMessage *box = createMessage(form2, QMessageBox::Information,
                                        QStringLiteral("Parole di esempio"),
-                                       ownWordFile_.exampleMessage());
+                                       canWrite ? ownWordFile_.exampleMessage()
+                                                : OwnWordFile::siteExampleMessage(Browser::siteFolder()));
     box->setObjectName(QStringLiteral("exampleWordsMessage"));
-    QPushButton *write = box->addButton(OwnWordFile::writeButtonText(), QMessageBox::AcceptRole);
-    write->setObjectName(QStringLiteral("writeOwnWords"));
-    box->setDefaultButton(write);
-    box->setEscapeButton(QMessageBox::Ok);
-    connect(write, &QPushButton::clicked, this,
-            [this, form2 = QPointer<QWidget>(form2)] { writeOwnWords(form2); });
+    if (canWrite) {
+        QPushButton *write = box->addButton(OwnWordFile::writeButtonText(), QMessageBox::AcceptRole);
+        write->setObjectName(QStringLiteral("writeOwnWords"));
+        box->setDefaultButton(write);
+        box->setEscapeButton(QMessageBox::Ok);
+        connect(write, &QPushButton::clicked, this,
+                [this, form2 = QPointer<QWidget>(form2)] { writeOwnWords(form2); });
+    }
     box->showOverWindow();
 }
 
