@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class KeptList;
 class QObject;
 class QWidget;
 struct WordFileResult;
@@ -13,41 +15,71 @@ struct WordFileResult;
 /// for it, as systemfiles.h is for the system's files. On the desktop each
 /// call does nothing, or does at once what the page does later.
 ///
-/// In the page the word file is the site's own Parole.txt, the file beside
-/// the page, and the example is the one the site keeps in esempio/. Both are
-/// fetched anew each time the word-file game opens and copied into folders
-/// of the program's in-memory file system, where the ordinary reader finds
-/// them with its own limits and messages.
+/// In the page the word file is the player's own list, kept in the browser,
+/// or else the site's own Parole.txt, the file beside the page, or else the
+/// example that the site keeps in esempio/. The site's files are fetched
+/// anew each time the word-file game opens; each is copied into a folder of
+/// the program's in-memory file system, where the ordinary reader finds it
+/// with its own limits and messages.
 namespace Browser {
 
 /// Whether the program runs in a web page.
 bool isBrowser();
 
 /// Gets the page ready before the first window opens: the game's fonts, the
-/// screen reader's view of the windows, and the page's "Gioca ancora",
-/// which calls \a playAgain once the last window has been closed. The
-/// program then stays loaded when its last window closes, and the page says
-/// that the game is over.
-void prepare(std::function<void()> playAgain);
+/// screen reader's view of the windows, the page's "Gioca ancora", which
+/// calls \a playAgain once the last window has been closed, and its
+/// "Scrivi le tue parole", which calls \a writeOwnWords. The program then
+/// stays loaded when its last window closes, and the page says that the
+/// game is over.
+void prepare(std::function<void()> playAgain, std::function<void()> writeOwnWords);
 
 /// Shows \a window at its design size. In the page, the control the window
 /// chose for the focus gets it back once the page has activated the window.
 void show(QWidget *window);
 
 /// The folders the word-file game searches in the page, in order: the
-/// site's and the example's copies. Empty on the desktop.
+/// copies of the player's kept list, of the site's file and of the example.
+/// Empty on the desktop.
 QStringList wordFileFolders();
 
 /// The folder of the example's copy in the page; empty on the desktop.
 QString exampleFolder();
 
-/// Fetches the site's word file and, when the site has none, its example,
-/// into wordFileFolders(), and reads it; then hands what the reader made of
-/// it to \a then, in a later turn of events, unless \a context has been
-/// deleted meanwhile. An answer that is an error or an HTML page counts as a
-/// file that cannot be read. On the desktop, where there is nothing to
-/// fetch, \a then gets the file found in the default folders at once.
+/// Reads the player's kept list or, when there is none, fetches the site's
+/// word file and, when the site has none, its example, into
+/// wordFileFolders(), and reads it; then hands what the reader made of it to
+/// \a then, in a later turn of events, unless \a context has been deleted
+/// meanwhile. An answer that is an error or an HTML page counts as a file
+/// that cannot be read. On the desktop, where there is nothing to fetch,
+/// \a then gets the file found in the default folders at once.
 void fetchWordFile(QObject *context, std::function<void(const WordFileResult &)> then);
+
+/// Fetches the site's example and hands what the reader made of it to
+/// \a then, as fetchWordFile() does; on the desktop the installed example.
+void fetchExample(QObject *context, std::function<void(const WordFileResult &)> then);
+
+/// Where the player's own list is kept: in the page, the browser's storage
+/// for the site; on the desktop, where the list is a file, only in memory.
+KeptList &keptList();
+
+/// A file that the player chose on the device.
+struct ChosenFile
+{
+    QString name;            ///< its name, without a folder
+    QByteArray bytes;        ///< what it holds, unless it is too large
+    bool tooLarge = false;   ///< over the word file's size limit: not read
+    bool unreadable = false; ///< the browser could not read it
+};
+
+/// Lets the player choose a file of the device, with the browser's own
+/// chooser, and hands it to \a then unless \a context has been deleted
+/// meanwhile; nothing when the player chooses none.
+void chooseFile(QObject *context, std::function<void(const ChosenFile &)> then);
+
+/// Saves \a bytes to the device as a file named \a name: in the page the
+/// browser downloads it.
+void saveFile(const QByteArray &bytes, const QString &name);
 
 /// \a result with the copies' paths and folders written as the site's
 /// addresses, as the player knows them. Unchanged on the desktop.
@@ -56,10 +88,6 @@ WordFileResult asOnSite(WordFileResult result);
 /// The address of the folder that holds the page, where the site's
 /// Parole.txt belongs; empty on the desktop.
 QString siteFolder();
-
-/// Whether "Scrivi le tue parole" can work here: the page has no text
-/// editor to open a file in.
-bool canWriteOwnWords();
 
 /// Hands \a text to the page's screen reader, which reads it at once.
 void announce(const QString &text);

@@ -1,7 +1,11 @@
 #include "browser.h"
 
+#include "keptlist.h"
 #include "wordfile.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
 #include <QWidget>
 
 // On the desktop the program is no web page: the windows take their focus
@@ -13,7 +17,7 @@ bool Browser::isBrowser()
     return false;
 }
 
-void Browser::prepare(std::function<void()>) {}
+void Browser::prepare(std::function<void()>, std::function<void()>) {}
 
 void Browser::show(QWidget *window)
 {
@@ -45,9 +49,36 @@ QString Browser::siteFolder()
     return {};
 }
 
-bool Browser::canWriteOwnWords()
+void Browser::fetchExample(QObject *, std::function<void(const WordFileResult &)> then)
 {
-    return true;
+    then(WordFile::findAndLoad({WordFile::exampleFolder()}));
+}
+
+KeptList &Browser::keptList()
+{
+    static KeptListInMemory kept;
+    return kept;
+}
+
+void Browser::chooseFile(QObject *context, std::function<void(const ChosenFile &)> then)
+{
+    QFileDialog::getOpenFileContent(
+        QStringLiteral("Elenchi di parole (*.txt);;Tutti i file (*)"),
+        [context = QPointer<QObject>(context), then](const QString &path, const QByteArray &bytes) {
+            if (!context || path.isEmpty())
+                return;
+            ChosenFile file;
+            file.name = QFileInfo(path).fileName();
+            file.tooLarge = bytes.size() > WordFile::kMaxFileBytes;
+            if (!file.tooLarge)
+                file.bytes = bytes;
+            then(file);
+        });
+}
+
+void Browser::saveFile(const QByteArray &bytes, const QString &name)
+{
+    QFileDialog::saveFileContent(bytes, name);
 }
 
 void Browser::announce(const QString &) {}

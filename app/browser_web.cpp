@@ -1,5 +1,6 @@
 #include "browser.h"
 
+#include "keptlist.h"
 #include "wordfile.h"
 
 #include <QAccessible>
@@ -30,6 +31,7 @@ namespace {
 
 // Where the fetched files are copied, in the program's in-memory file
 // system, and where they are on the site, relative to the page.
+const QString kPlayerCopy = QStringLiteral("/pagina/giocatore");
 const QString kSiteCopy = QStringLiteral("/pagina/sito");
 const QString kExampleCopy = QStringLiteral("/pagina/esempio");
 const QString kSitePath = QString::fromLatin1(WordFile::kFileName);
@@ -119,33 +121,64 @@ EM_JS(void, speak, (const char *text), {
     setTimeout(() => { region.textContent = news; }, 50);
 });
 
-struct PendingFetch
-{
-    QPointer<QObject> context;
-    std::function<void(const WordFileResult &)> then;
-    bool example = false;
-};
+// The answer to one fetchFromSite(): the HTTP status, whether it is an HTML
+// page, and the body's bytes (a Uint8Array).
+using FetchAnswer = std::function<void(int status, bool html, emscripten::val body)>;
 
-std::map<int, PendingFetch> g_pending;
+std::map<int, FetchAnswer> g_pending;
 int g_nextRequest = 1;
 
-void startFetch(int request, const QString &address)
+void fetchFile(const QString &address, FetchAnswer answer)
 {
+    const int request = g_nextRequest++;
+    g_pending.emplace(request, std::move(answer));
     fetchFromSite(request, address.toUtf8().constData(), int(WordFile::kMaxFileBytes));
 }
 
-// The copy of a fetched file: written whole, or removed when the site has none.
-bool keepCopy(const QString &folder, const std::vector<unsigned char> *bytes)
+void wordFileFetched(int request, int status, bool html, emscripten::val body)
+{
+    const auto found = g_pending.find(request);
+    if (found == g_pending.end())
+        return;
+    const FetchAnswer answer = std::move(found->second);
+    g_pending.erase(found);
+    answer(status, html, body);
+}
+
+// The copy of a file: written whole, or removed when there is none.
+bool keepCopy(const QString &folder, const QByteArray *bytes)
 {
     const QString path = folder + QLatin1Char('/') + QString::fromLatin1(WordFile::kFileName);
     if (!bytes)
         return !QFile::exists(path) || QFile::remove(path);
     QDir().mkpath(folder);
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly)
-           && file.write(reinterpret_cast<const char *>(bytes->data()), qint64(bytes->size()))
-                  == qint64(bytes->size())
-           && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.commit();
+}
+
+// What became of a file fetched from the site into its copy.
+enum class Copy {
+    Made,   ///< the copy holds the site's file
+    None,   ///< the site has no such file (404 or 410), and there is no copy
+    Failed, ///< an error, a page where the file belongs, or no answer
+};
+
+void fetchCopy(const QString &address, const QString &folder, std::function<void(Copy)> done)
+{
+    fetchFile(address, [folder, done = std::move(done)](int status, bool html, emscripten::val body) {
+        if (status == 404 || status == 410) {
+            keepCopy(folder, nullptr);
+            done(Copy::None);
+            return;
+        }
+        if (status < 200 || status > 299 || html) {
+            done(Copy::Failed);
+            return;
+        }
+        const std::vector<unsigned char> bytes = emscripten::convertJSArrayToNumberVector<unsigned char>(body);
+        const QByteArray copy(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+        done(keepCopy(folder, &copy) ? Copy::Made : Copy::Failed);
+    });
 }
 
 // The file at \a folder could not be had from the site: the same result as
@@ -159,51 +192,196 @@ WordFileResult unreadable(const QString &folder)
     return result;
 }
 
-void finish(PendingFetch pending, const WordFileResult &result)
+using WordFileCall = std::function<void(const WordFileResult &)>;
+
+// Hands \a result to \a then in the program's own turn of events, not inside
+// the page's call, unless \a context has gone meanwhile.
+WordFileCall deliverTo(QObject *context, WordFileCall then)
 {
-    if (!pending.context)
-        return;
-    // Back in the program's own turn of events, not inside the page's call.
-    QTimer::singleShot(0, pending.context.data(), [then = std::move(pending.then), result] {
-        then(result);
-    });
+    return [context = QPointer<QObject>(context), then = std::move(then)](const WordFileResult &result) {
+        if (!context)
+            return;
+        QTimer::singleShot(0, context.data(), [then, result] { then(result); });
+    };
 }
 
-void wordFileFetched(int request, int status, bool html, emscripten::val body)
-{
-    const auto found = g_pending.find(request);
-    if (found == g_pending.end())
-        return;
-    PendingFetch pending = std::move(found->second);
-    g_pending.erase(found);
+// The player's own list, in the site's localStorage under one key: a
+// setItem() keeps the whole value or throws and leaves the old one. Each
+// answer starts with a letter: "N" none, "K" the list follows, "E" the
+// error's name, a line end and its message; "" kept, "W" kept otherwise
+// than given (the old value is put back).
+EM_JS(char *, readKeptList, (), {
+    try {
+        const value = window.localStorage.getItem("ombrastro.parole");
+        return stringToNewUTF8(value === null ? "N" : "K" + value);
+    } catch (error) {
+        return stringToNewUTF8("E" + error.name + String.fromCharCode(10) + error.message);
+    }
+});
 
-    const QString folder = pending.example ? kExampleCopy : kSiteCopy;
-    const bool none = status == 404 || status == 410;
-    if (none) {
-        keepCopy(folder, nullptr);
-        if (!pending.example) {
-            // No list of the site's own: its example, as the desktop falls
-            // back on the installed one.
-            pending.example = true;
-            const int next = g_nextRequest++;
-            g_pending.emplace(next, std::move(pending));
-            startFetch(next, kExamplePath);
-            return;
+EM_JS(char *, writeKeptList, (const char *text), {
+    const key = "ombrastro.parole";
+    try {
+        const storage = window.localStorage;
+        if (!storage)
+            throw new DOMException("localStorage is missing", "SecurityError");
+        const list = UTF8ToString(text);
+        const before = storage.getItem(key);
+        storage.setItem(key, list);
+        if (storage.getItem(key) !== list) {
+            try {
+                if (before === null)
+                    storage.removeItem(key);
+                else
+                    storage.setItem(key, before);
+            } catch (ignored) {
+            }
+            return stringToNewUTF8("W");
         }
-        finish(std::move(pending), WordFile::findAndLoad(Browser::wordFileFolders()));
-        return;
+        // A browser short of room may drop a site's data unless asked to keep it.
+        if (navigator.storage && navigator.storage.persist)
+            navigator.storage.persisted().then(kept => kept || navigator.storage.persist()).catch(() => {});
+        return stringToNewUTF8("");
+    } catch (error) {
+        return stringToNewUTF8("E" + error.name + String.fromCharCode(10) + error.message);
     }
-    if (status < 200 || status > 299 || html) {
-        // An error page, or a page where a word list belongs.
-        finish(std::move(pending), unreadable(folder));
-        return;
+});
+
+EM_JS(char *, removeKeptList, (), {
+    try {
+        window.localStorage.removeItem("ombrastro.parole");
+        return stringToNewUTF8("");
+    } catch (error) {
+        return stringToNewUTF8("E" + error.name + String.fromCharCode(10) + error.message);
     }
-    const std::vector<unsigned char> bytes = emscripten::convertJSArrayToNumberVector<unsigned char>(body);
-    if (!keepCopy(folder, &bytes)) {
-        finish(std::move(pending), unreadable(folder));
-        return;
+});
+
+QString takeString(char *text)
+{
+    const QString taken = QString::fromUtf8(text);
+    free(text);
+    return taken;
+}
+
+KeptList::Outcome outcomeOf(const QString &answer)
+{
+    KeptList::Outcome outcome;
+    if (answer.isEmpty())
+        return outcome;
+    if (answer == QLatin1String("W")) {
+        outcome.fault = KeptList::Fault::NotKeptWhole;
+        return outcome;
     }
-    finish(std::move(pending), WordFile::findAndLoad(Browser::wordFileFolders()));
+    const QString error = answer.mid(1);
+    const QString name = error.section(QLatin1Char('\n'), 0, 0);
+    const QString message = error.section(QLatin1Char('\n'), 1);
+    if (name == QLatin1String("QuotaExceededError") || name == QLatin1String("NS_ERROR_DOM_QUOTA_REACHED"))
+        outcome.fault = KeptList::Fault::Full;
+    else if (name == QLatin1String("SecurityError") || name == QLatin1String("TypeError"))
+        outcome.fault = KeptList::Fault::Refused; // no localStorage at all
+    else
+        outcome.fault = KeptList::Fault::Other;
+    outcome.browserSays = message.isEmpty() ? name : name + QStringLiteral(": ") + message;
+    return outcome;
+}
+
+class KeptInBrowser final : public KeptList
+{
+public:
+    std::optional<QString> read(Outcome *outcome) const override
+    {
+        const QString answer = takeString(readKeptList());
+        if (outcome)
+            *outcome = answer.startsWith(QLatin1Char('E')) ? outcomeOf(answer) : Outcome{};
+        if (answer.startsWith(QLatin1Char('K')))
+            return answer.mid(1);
+        return std::nullopt;
+    }
+
+    Outcome keep(const QString &list) override
+    {
+        return outcomeOf(takeString(writeKeptList(list.toUtf8().constData())));
+    }
+
+    Outcome forget() override { return outcomeOf(takeString(removeKeptList())); }
+};
+
+// The browser's file chooser, for one file; its answer goes to fileChosen().
+// A file over \a limit bytes is named, not read.
+EM_JS(void, chooseDeviceFile, (int request, int limit), {
+    const input = document.createElement("input");
+    input.type = "file";
+    input.accept = ".txt,text/plain";
+    input.hidden = true;
+    document.body.appendChild(input);
+    const answer = (name, tooLarge, unreadable, bytes) => {
+        input.remove();
+        Module.ombrastroFileChosen(request, name, tooLarge, unreadable, bytes);
+    };
+    input.addEventListener("cancel", () => answer("", false, false, new Uint8Array(0)));
+    input.addEventListener("change", async () => {
+        const file = input.files && input.files[0];
+        if (!file) {
+            answer("", false, false, new Uint8Array(0));
+        } else if (file.size > limit) {
+            answer(file.name, true, false, new Uint8Array(0));
+        } else {
+            try {
+                answer(file.name, false, false, new Uint8Array(await file.arrayBuffer()));
+            } catch (error) {
+                answer(file.name, false, true, new Uint8Array(0));
+            }
+        }
+    });
+    input.click();
+});
+
+// The browser downloads \a size bytes at \a data as a file named \a name.
+EM_JS(void, downloadFile, (const char *data, int size, const char *name), {
+    const blob = new Blob([HEAPU8.slice(data, data + size)], {type: "text/plain"});
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = UTF8ToString(name);
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+});
+
+struct PendingChoice
+{
+    QPointer<QObject> context;
+    std::function<void(const Browser::ChosenFile &)> then;
+};
+std::map<int, PendingChoice> g_choices;
+
+void fileChosen(int request, std::string name, bool tooLarge, bool unreadable, emscripten::val body)
+{
+    const auto found = g_choices.find(request);
+    if (found == g_choices.end())
+        return;
+    PendingChoice choice = std::move(found->second);
+    g_choices.erase(found);
+    if (name.empty() || !choice.context)
+        return;
+    Browser::ChosenFile file;
+    file.name = QString::fromStdString(name);
+    file.tooLarge = tooLarge;
+    file.unreadable = unreadable;
+    if (!tooLarge && !unreadable) {
+        const std::vector<unsigned char> bytes = emscripten::convertJSArrayToNumberVector<unsigned char>(body);
+        file.bytes = QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    }
+    QTimer::singleShot(0, choice.context.data(), [then = std::move(choice.then), file] { then(file); });
+}
+
+std::function<void()> g_writeOwnWords;
+
+void writeOwnWords()
+{
+    if (g_writeOwnWords)
+        QTimer::singleShot(0, qApp, g_writeOwnWords);
 }
 
 void playAgain()
@@ -349,6 +527,8 @@ EMSCRIPTEN_BINDINGS(ombrastro)
 {
     emscripten::function("ombrastroWordFileFetched", &wordFileFetched);
     emscripten::function("ombrastroPlayAgain", &playAgain);
+    emscripten::function("ombrastroWriteOwnWords", &writeOwnWords);
+    emscripten::function("ombrastroFileChosen", &fileChosen);
 }
 
 bool Browser::isBrowser()
@@ -356,7 +536,7 @@ bool Browser::isBrowser()
     return true;
 }
 
-void Browser::prepare(std::function<void()> playAgainCall)
+void Browser::prepare(std::function<void()> playAgainCall, std::function<void()> writeOwnWordsCall)
 {
     // The faces the windows have on Linux; the page itself has only Qt's
     // own DejaVu Sans, which is wider and would cut texts short.
@@ -372,6 +552,7 @@ void Browser::prepare(std::function<void()> playAgainCall)
     // one is followed by that one within the same turn, so the page is told
     // only once a turn has passed with no window left.
     g_playAgain = std::move(playAgainCall);
+    g_writeOwnWords = std::move(writeOwnWordsCall);
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] {
         QTimer::singleShot(0, qApp, [] {
@@ -405,7 +586,7 @@ void Browser::show(QWidget *window)
 
 QStringList Browser::wordFileFolders()
 {
-    return {kSiteCopy, kExampleCopy};
+    return {kPlayerCopy, kSiteCopy, kExampleCopy};
 }
 
 QString Browser::exampleFolder()
@@ -415,9 +596,57 @@ QString Browser::exampleFolder()
 
 void Browser::fetchWordFile(QObject *context, std::function<void(const WordFileResult &)> then)
 {
+    const WordFileCall deliver = deliverTo(context, std::move(then));
+    // The player's own list comes first, as on the desktop their folder
+    // comes before the program's; it needs no network.
+    if (const std::optional<QString> list = keptList().read()) {
+        const QByteArray bytes = list->toUtf8();
+        if (keepCopy(kPlayerCopy, &bytes)) {
+            deliver(WordFile::findAndLoad(wordFileFolders()));
+            return;
+        }
+    }
+    keepCopy(kPlayerCopy, nullptr);
+    fetchCopy(kSitePath, kSiteCopy, [deliver](Copy site) {
+        if (site == Copy::Failed) {
+            deliver(unreadable(kSiteCopy));
+        } else if (site == Copy::Made) {
+            deliver(WordFile::findAndLoad(wordFileFolders()));
+        } else {
+            // No list of the site's own: its example, as the desktop falls
+            // back on the installed one.
+            fetchCopy(kExamplePath, kExampleCopy, [deliver](Copy example) {
+                deliver(example == Copy::Failed ? unreadable(kExampleCopy)
+                                                : WordFile::findAndLoad(wordFileFolders()));
+            });
+        }
+    });
+}
+
+void Browser::fetchExample(QObject *context, std::function<void(const WordFileResult &)> then)
+{
+    const WordFileCall deliver = deliverTo(context, std::move(then));
+    fetchCopy(kExamplePath, kExampleCopy, [deliver](Copy example) {
+        deliver(example == Copy::Failed ? unreadable(kExampleCopy) : WordFile::findAndLoad({kExampleCopy}));
+    });
+}
+
+KeptList &Browser::keptList()
+{
+    static KeptInBrowser kept;
+    return kept;
+}
+
+void Browser::chooseFile(QObject *context, std::function<void(const ChosenFile &)> then)
+{
     const int request = g_nextRequest++;
-    g_pending.emplace(request, PendingFetch{context, std::move(then), false});
-    startFetch(request, kSitePath);
+    g_choices.emplace(request, PendingChoice{context, std::move(then)});
+    chooseDeviceFile(request, int(WordFile::kMaxFileBytes));
+}
+
+void Browser::saveFile(const QByteArray &bytes, const QString &name)
+{
+    downloadFile(bytes.constData(), int(bytes.size()), name.toUtf8().constData());
 }
 
 QString Browser::siteFolder()
@@ -432,6 +661,9 @@ WordFileResult Browser::asOnSite(WordFileResult result)
 {
     const QString site = siteFolder();
     const auto onSite = [&site](const QString &path) {
+        // The player's list is no address: it is named as the player knows it.
+        if (path == kPlayerCopy || path.startsWith(kPlayerCopy + QLatin1Char('/')))
+            return QStringLiteral("la tua lista, conservata in questo browser");
         for (const auto &[copy, address] : {std::pair{kExampleCopy, QStringLiteral("esempio/")},
                                              std::pair{kSiteCopy, QString()}}) {
             if (path == copy)
@@ -445,11 +677,6 @@ WordFileResult Browser::asOnSite(WordFileResult result)
     for (QString &folder : result.searchedFolders)
         folder = onSite(folder);
     return result;
-}
-
-bool Browser::canWriteOwnWords()
-{
-    return false;
 }
 
 void Browser::announce(const QString &text)

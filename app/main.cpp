@@ -67,7 +67,7 @@ int main(int argc, char *argv[])
         navigator.setWordFile(commandLine.wordFile());
     if (Browser::isBrowser())
         navigator.setOwnWordFile(OwnWordFile(QString(), Browser::exampleFolder()));
-    Browser::prepare([&navigator] { navigator.start(); });
+    Browser::prepare([&navigator] { navigator.start(); }, [&navigator] { navigator.openOwnWords(); });
     navigator.start();
     return QApplication::exec();
 }

@@ -4,6 +4,8 @@
 #include "gamewindow.h"
 #include "inizio.h"
 #include "inser.h"
+#include "keptlist.h"
+#include "ownwordswindow.h"
 #include "windowmessage.h"
 #include "wordfile.h"
 #include "wordfilemessages.h"
@@ -147,29 +149,62 @@ void Navigator::openForm2(const WordFileResult &wordFile)
 void Navigator::showExampleMessage(QWidget *form2)
 {
     // A web page has no folder of the player's and no text editor: there the
-    // site's own list is the one to change, and there is nothing to write.
-    const bool canWrite = Browser::canWriteOwnWords();
+    // player writes their list in a window of the game.
     WindowMessage *box = createMessage(form2, QMessageBox::Information,
                                        QStringLiteral("Parole di esempio"),
-                                       canWrite ? ownWordFile_.exampleMessage()
-                                                : OwnWordFile::siteExampleMessage(Browser::siteFolder()));
+                                       Browser::isBrowser()
+                                           ? OwnWordFile::siteExampleMessage(Browser::siteFolder())
+                                           : ownWordFile_.exampleMessage());
     box->setObjectName(QStringLiteral("exampleWordsMessage"));
-    if (canWrite) {
-        QPushButton *write = box->addButton(OwnWordFile::writeButtonText(), QMessageBox::AcceptRole);
-        write->setObjectName(QStringLiteral("writeOwnWords"));
-        box->setDefaultButton(write);
-        box->setEscapeButton(QMessageBox::Ok);
-        connect(write, &QPushButton::clicked, this,
-                [this, form2 = QPointer<QWidget>(form2)] { writeOwnWords(form2); });
-    }
+    QPushButton *write = box->addButton(OwnWordFile::writeButtonText(), QMessageBox::AcceptRole);
+    write->setObjectName(QStringLiteral("writeOwnWords"));
+    box->setDefaultButton(write);
+    box->setEscapeButton(QMessageBox::Ok);
+    connect(write, &QPushButton::clicked, this,
+            [this, form2 = QPointer<QWidget>(form2)] { writeOwnWords(form2); });
     box->showOverWindow();
 }
 
 void Navigator::writeOwnWords(QWidget *form2)
 {
+    if (Browser::isBrowser()) {
+        openOwnWords();
+        return;
+    }
     const OwnWordFile::Outcome outcome = ownWordFile_.createAndOpen();
     if (outcome.status != OwnWordFile::Status::Opened && form2)
         showMessage(form2, QMessageBox::Warning, OwnWordFile::failureMessage(outcome));
+}
+
+void Navigator::openOwnWords()
+{
+    if (auto *open = qobject_cast<OwnWordsWindow *>(open_.data())) {
+        open->activateWindow();
+        return;
+    }
+    KeptList &kept = Browser::keptList();
+    const auto openWindow = [this, &kept](const QString &startingList) {
+        closeOpenWindow();
+        auto *window = new OwnWordsWindow(kept, startingList);
+        // Closed, it leads back to the start window, where the word-file
+        // game plays the list.
+        connect(window, &OwnWordsWindow::finished, this, [this, window] {
+            if (open_ != window)
+                return;
+            open_ = nullptr;
+            openInizio();
+        });
+        open(window);
+    };
+    if (kept.read()) {
+        openWindow(QString());
+        return;
+    }
+    // A new list starts from the example, as the desktop's file does.
+    Browser::fetchExample(this, [openWindow](const WordFileResult &example) {
+        openWindow(example.words.isEmpty() ? QString()
+                                           : example.words.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    });
 }
 
 void Navigator::openInser()

@@ -38,6 +38,10 @@ public:
     /// Program start: opens the start window and nothing else.
     void start();
 
+    /// Opens the window where the player writes their own list, in place of
+    /// the window open now; in a web page, where the list is kept.
+    void openOwnWords();
+
     /// The window open now, or null between the two steps of a transition
     /// and once the program has ended.
     QWidget *openWindow() const;

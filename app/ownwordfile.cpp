@@ -131,11 +131,12 @@ QString OwnWordFile::exampleMessage() const
 QString OwnWordFile::siteExampleMessage(const QString &siteFolder)
 {
     return QStringLiteral("Stai giocando con le parole di esempio che vengono con il gioco.\n\n"
-                          "Per giocare con altre parole, chi cura il sito mette accanto alla pagina "
-                          "del gioco un file di testo con questo indirizzo:\n  %1\n\n"
-                          "Una parola per riga, in stampatello. Le nuove parole si giocano con il "
-                          "pulsante \"Gioca con le Parole che vuoi inserire tu\".")
-        .arg(siteFolder + QString::fromLatin1(WordFile::kFileName));
+                          "Premi \"%1\": si apre una finestra dove scrivi le tue parole, una per "
+                          "riga, in stampatello. Restano in questo browser e si giocano con il "
+                          "pulsante \"Gioca con le Parole che vuoi inserire tu\".\n\n"
+                          "Per dare a tutti altre parole, chi cura il sito mette accanto alla pagina "
+                          "del gioco un file di testo con questo indirizzo:\n  %2")
+        .arg(writeButtonText(), siteFolder + QString::fromLatin1(WordFile::kFileName));
 }
 
 QString OwnWordFile::failureMessage(const Outcome &outcome)

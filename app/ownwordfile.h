@@ -52,8 +52,8 @@ public:
     /// The message shown over the example words, naming the player's file.
     QString exampleMessage() const;
     /// The message shown over the example words in a web page, where the
-    /// list to change is the site's own Parole.txt in \a siteFolder, an
-    /// address that ends in "/".
+    /// player writes their list in a window of the game and the site's own
+    /// list is Parole.txt in \a siteFolder, an address that ends in "/".
     static QString siteExampleMessage(const QString &siteFolder);
     /// What the player is told when \a outcome is not Opened.
     static QString failureMessage(const Outcome &outcome);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+class KeptList;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+/// The window where a player in a web page writes their own list of words,
+/// one per line, as on the desktop they write their Parole.txt in a text
+/// editor. The list is kept in the browser (KeptList), where the word-file
+/// game plays it before the site's own; it can also come from a file of the
+/// device and go to one.
+///
+/// A list is kept only when the reader would play it: within its size limit
+/// and with at least one usable word. Closing the window with changes not
+/// kept asks first.
+class OwnWordsWindow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// A window on the list that \a kept holds, or on \a startingList when it
+    /// holds none.
+    OwnWordsWindow(KeptList &kept, const QString &startingList, QWidget *parent = nullptr);
+
+    /// The name under which the list is shown in messages and saved.
+    static QString listName();
+
+    /// The list as a file saved to the device: UTF-8 with a byte-order mark
+    /// and Windows line ends, which every editor and the reader read right.
+    static QByteArray asFile(const QString &list);
+
+    /// Puts the words of the file \a name, chosen on the device, into the
+    /// list, read as the word file is; \a tooLarge when it is over the
+    /// reader's limit, \a unreadable when the browser could not read it.
+    void takeFile(const QString &name, const QByteArray &bytes, bool tooLarge, bool unreadable);
+
+    /// Keeps the list; false, with a message, when it is not kept.
+    bool keep();
+
+signals:
+    /// The window has closed; the player's list is as they left it.
+    void finished();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void chooseFile();
+    void saveToDevice();
+    void askToUseSiteList();
+    void useSiteList();
+    void askBeforeClosing();
+    void showStatus();
+    void showMessage(const QString &text, bool problem);
+    bool changed() const;
+
+    KeptList &kept_;
+    QLabel *label1_ = nullptr;
+    QPlainTextEdit *text1_ = nullptr;
+    QPushButton *keepButton_ = nullptr;
+    QPushButton *openButton_ = nullptr;
+    QPushButton *saveButton_ = nullptr;
+    QPushButton *siteButton_ = nullptr;
+    QPushButton *closeButton_ = nullptr;
+    QLabel *status_ = nullptr;
+    bool closing_ = false;
+};
