@@ -9,14 +9,14 @@ string(JOIN "," icon_sizes ${OMBRASTRO_ICON_SIZES})
 target_compile_definitions(tst_artwork PRIVATE OMBRASTRO_ICON_SIZES=${icon_sizes})
 
 # The generator is built only when asked (OMBRASTRO_ARTWORK_TOOLS, on in the
-# test build).
+# test build). It draws the icon at the desktop's sizes and the web page's.
 if(TARGET ombrastro-artwork)
     add_test(NAME artwork_reproducible
         COMMAND ${CMAKE_COMMAND}
             -DGENERATOR=$<TARGET_FILE:ombrastro-artwork>
             -DASSETS_DIR=${PROJECT_SOURCE_DIR}/assets
             -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/artwork-regenerated
-            "-DICON_SIZES=${OMBRASTRO_ICON_SIZES}"
+            "-DICON_SIZES=${OMBRASTRO_ICON_SIZES};${OMBRASTRO_WEB_ICON_SIZES}"
             -P ${PROJECT_SOURCE_DIR}/tools/compareassets.cmake)
     set_tests_properties(artwork_reproducible PROPERTIES ENVIRONMENT "${OMBRASTRO_TEST_ENV}")
 endif()

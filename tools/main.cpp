@@ -12,11 +12,14 @@
 #include <QTextStream>
 
 #include <array>
+#include <span>
 
 namespace {
 
-// The sizes of the icon for the desktop, from the build (OMBRASTRO_ICON_SIZES).
+// The sizes of the icon for the desktop, from the build (OMBRASTRO_ICON_SIZES),
+// and those only the web page has (OMBRASTRO_WEB_ICON_SIZES).
 constexpr std::array kPngSizes{OMBRASTRO_ICON_SIZES};
+constexpr std::array kWebPngSizes{OMBRASTRO_WEB_ICON_SIZES};
 
 bool writeFile(const QString &path, const QByteArray &data)
 {
@@ -116,10 +119,13 @@ int main(int argc, char **argv)
 
     if (!writeFile(dir.filePath(QStringLiteral("ombrastro.ico")), ProgramIcon::icoFile()))
         return 1;
-    for (const int size : kPngSizes) {
-        const QString path = dir.filePath(QStringLiteral("icons/ombrastro-%1.png").arg(size));
-        if (!writeFile(path, ProgramIcon::png(size)))
-            return 1;
+    const std::array<std::span<const int>, 2> allSizes{kPngSizes, kWebPngSizes};
+    for (const auto sizes : allSizes) {
+        for (const int size : sizes) {
+            const QString path = dir.filePath(QStringLiteral("icons/ombrastro-%1.png").arg(size));
+            if (!writeFile(path, ProgramIcon::png(size)))
+                return 1;
+        }
     }
 
     if (!sheetPath.isEmpty() && !contactSheet(pictures).save(sheetPath, "PNG")) {

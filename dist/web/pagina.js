@@ -1,9 +1,13 @@
 // The page around the game: it downloads the program and shows how far it
 // has come, starts it in #schermo, says so in Italian when the browser
-// cannot run it, and offers "Gioca ancora" once the last window is closed.
+// cannot run it, and offers "Gioca ancora" once the last window is closed,
+// and "Scrivi le tue parole" while the program runs.
 // The program tells the page about its windows with the events
 // "ombrastro-finestra" (a window is shown) and "ombrastro-fine" (none is
 // left); app/browser_web.cpp is its side.
+// The service worker (servizio.js) keeps the game's files for playing
+// offline; the page registers it once the game has shown its first window,
+// and, on a later visit, lets a new version take over before the game starts.
 'use strict';
 
 (() => {
@@ -18,6 +22,11 @@
     const barra = document.getElementById('barra');
     const fine = document.getElementById('fine');
     const giocaAncora = document.getElementById('gioca-ancora');
+    const paroleTue = document.getElementById('parole-tue');
+    const fineParoleTue = document.getElementById('fine-parole-tue');
+    // Only a secure page has it (HTTPS, or the machine's own address): on a
+    // plain-HTTP site the game simply plays online.
+    const serviceWorker = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
 
     let instance = null;
 
@@ -25,6 +34,7 @@
         document.getElementById('errore-testo').textContent = text;
         document.getElementById('errore').hidden = false;
         fine.hidden = true;
+        paroleTue.disabled = true;
         body.dataset.stato = 'errore';
     }
 
@@ -85,6 +95,97 @@
             new Response(counted, {headers: {'Content-Type': 'application/wasm'}}));
     }
 
+    // Resolves as the promise does, or rejects once `milliseconds` have passed.
+    function bounded(promise, milliseconds) {
+        let timer;
+        return Promise.race([
+            promise,
+            new Promise((_, reject) => {
+                timer = setTimeout(() => reject(new Error('timed out')), milliseconds);
+            }),
+        ]).finally(() => clearTimeout(timer));
+    }
+
+    // Resolves true once the worker is installed (or past that), false if
+    // it is dropped: its install failed.
+    function installed(worker) {
+        return new Promise(resolve => {
+            const settle = () => {
+                if (worker.state === 'redundant')
+                    resolve(false);
+                else if (worker.state !== 'installing')
+                    resolve(true);
+                else
+                    return;
+                worker.removeEventListener('statechange', settle);
+            };
+            worker.addEventListener('statechange', settle);
+            settle();
+        });
+    }
+
+    // On a visit to a page that the worker already serves: asks the site,
+    // for a few seconds, whether a new version is out. If one is, it is
+    // installed, takes over, and the page reloads once with it. Resolves true
+    // when the page is about to reload, false when the kept version is to
+    // start (no new version, no network, or the new one failed to install).
+    async function update() {
+        const kept = serviceWorker.controller;
+        let registration;
+        try {
+            registration = await bounded(serviceWorker.getRegistration(), 3000);
+            if (!registration)
+                return false;
+            await bounded(registration.update(), 4000);
+        } catch {
+            // Offline, or the site is slow: the kept version plays.
+        }
+        const incoming = registration && (registration.installing || registration.waiting);
+        if (!incoming)
+            return false;
+        avanzamento.textContent = 'Aggiornamento del gioco…';
+        barra.removeAttribute('value');
+        if (!(await installed(incoming)))
+            return false;
+        let reloading = false;
+        const reload = () => {
+            if (reloading)
+                return;
+            reloading = true;
+            location.reload();
+        };
+        serviceWorker.addEventListener('controllerchange', reload);
+        // Another tab of the game may have let it take over already.
+        if (serviceWorker.controller !== kept)
+            reload();
+        incoming.postMessage('ombrastro-subentra');
+        // Should the new worker be dropped after all, the kept one plays.
+        incoming.addEventListener('statechange', () => {
+            if (incoming.state === 'redundant' && !reloading)
+                start();
+        });
+        return true;
+    }
+
+    // The worker is registered once the game has shown its first window, so
+    // that its download does not slow the first start.
+    function registerWorker() {
+        if (!serviceWorker || serviceWorker.controller)
+            return;
+        document.addEventListener('ombrastro-finestra', () => {
+            Promise.resolve(serviceWorker.register('servizio.js')).catch(error => {
+                console.warn('Il gioco non potrà giocare senza rete:', error);
+            });
+        }, {once: true});
+    }
+
+    async function begin() {
+        if (serviceWorker && serviceWorker.controller && await update())
+            return;
+        registerWorker();
+        start();
+    }
+
     async function start() {
         const missing = missingFeature();
         if (missing) {
@@ -101,12 +202,15 @@
                     entryFunction: window.ombrastro_entry,
                     module: download(),
                     onExit: status => {
+                        paroleTue.disabled = true;
                         if (status.crashed)
                             showError('Il gioco si è fermato per un errore. ' +
                                       'Ricarica la pagina per giocare di nuovo.');
                     },
                 },
             });
+            if (body.dataset.stato !== 'errore')
+                paroleTue.disabled = false;
         } catch (error) {
             console.error(error);
             showError('Non riesco a caricare il gioco. Controlla la connessione, ' +
@@ -150,5 +254,15 @@
         instance.ombrastroPlayAgain();
     });
 
-    start();
+    // The window where the player writes a list of their own.
+    const writeOwnWords = () => {
+        if (!instance || paroleTue.disabled || typeof instance.ombrastroWriteOwnWords !== 'function')
+            return;
+        fine.hidden = true;
+        instance.ombrastroWriteOwnWords();
+    };
+    paroleTue.addEventListener('click', writeOwnWords);
+    fineParoleTue.addEventListener('click', writeOwnWords);
+
+    begin();
 })();

@@ -182,7 +182,10 @@ const probe = () => {
 // The loads
 
 async function load(browser, server, page) {
-    const context = await browser.newContext();
+    // A first visit: the page registers its service worker only once the
+    // first window is shown, and the worker's own downloads are no part of
+    // the start.
+    const context = await browser.newContext({ serviceWorkers: 'block' });
     try {
         const tab = await context.newPage();
         const problems = [];

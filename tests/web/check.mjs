@@ -8,7 +8,9 @@
 // site has none, and answers hostile answers with a message, never a game
 // or a hang; the last window's close box ends the game and "Gioca ancora"
 // starts it again; the accessibility tree shows the word, each guess's
-// result and the gallows; the page logs no error of its own.
+// result and the gallows; the player's own list is written, kept and played
+// (ownwords.mjs); the page is an app that plays offline and updates itself
+// whole (offline.mjs); the page logs no error of its own.
 //
 // Usage: NODE_PATH=.../node_modules node check.mjs FOLDER [WORDS]
 //   FOLDER is the folder scripts/web prints; NODE_PATH names the node_modules
@@ -24,6 +26,8 @@ import {
     serveFolder, shownA11y, shownWindows, tapAt, titles, until, waitForNoWindow, waitForState,
     waitForWindow, windowByTitle, windowsByTitle, wordsOf,
 } from './lib.mjs';
+import { offlineChecks } from './offline.mjs';
+import { ownWordsChecks } from './ownwords.mjs';
 
 const folder = process.argv[2];
 if (!folder || !fs.existsSync(path.join(folder, 'index.html'))) {
@@ -565,6 +569,12 @@ check('on a phone, the windows fit the page and a key answers a tap', async ({ o
     { seen: async () => JSON.stringify(a11yElement(await windowByTitle(page, titles.form1), 'Lettera A')) });
     await waitForGuessResult(page, 'A');
     return `Form1 at ${show(form1.frame)} in ${show(view)}, canvas ${form1.canvasPixels.join('x')} pixels`;
+});
+
+ownWordsChecks(check, { design, startWindow, openFromStart, maskByGuess, ansi });
+
+offlineChecks(check, {
+    folder, browser: () => browser, ansi, maskByGuess, openFromStart, startWindow, expectedErrors: [noSiteWordFile],
 });
 
 check('the page logs no console error of its own', async () => {

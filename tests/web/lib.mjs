@@ -90,6 +90,7 @@ const mimeTypes = {
     '.wasm': 'application/wasm',
     '.css': 'text/css; charset=utf-8',
     '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
     '.png': 'image/png',
     '.ico': 'image/vnd.microsoft.icon',
     '.svg': 'image/svg+xml',
@@ -103,11 +104,19 @@ const mimeTypes = {
 // Serves the folder on 127.0.0.1 at a port the system picks, as a plain
 // static site would: GET and HEAD, 404 for what the folder lacks. Every
 // request is logged, with its answer's status, in server.requests.
+// setReachable(false) makes it drop each request unanswered (status 0 in
+// the log), as a network that is gone would.
 export async function serveFolder(folder) {
     const root = fs.realpathSync(folder);
     const requests = [];
+    let reachable = true;
     const server = http.createServer((request, response) => {
         const url = new URL(request.url, 'http://127.0.0.1');
+        if (!reachable) {
+            requests.push({ method: request.method, path: url.pathname, status: 0 });
+            request.socket.destroy();
+            return;
+        }
         const answer = (status, headers, body) => {
             requests.push({ method: request.method, path: url.pathname, status });
             response.writeHead(status, { 'Cache-Control': 'no-cache', ...headers });
@@ -145,6 +154,9 @@ export async function serveFolder(folder) {
     return {
         url: `http://127.0.0.1:${port}/`,
         requests,
+        setReachable: (value) => {
+            reachable = value;
+        },
         close: () => new Promise((resolve) => server.close(resolve)),
     };
 }
@@ -175,6 +187,18 @@ export async function launchChromium() {
         executablePath: process.env.OMBRASTRO_CHROMIUM ?? '/usr/bin/chromium',
         headless: true,
         args: chromiumArgs,
+    });
+}
+
+// A browser whose profile is kept in userDataDir, as a player's is: unlike
+// a new context of launchChromium()'s, which is incognito, it can install a
+// page as an app. Returns its one context.
+export async function launchChromiumProfile(userDataDir, options = {}) {
+    return chromium.launchPersistentContext(userDataDir, {
+        executablePath: process.env.OMBRASTRO_CHROMIUM ?? '/usr/bin/chromium',
+        headless: true,
+        args: chromiumArgs,
+        ...options,
     });
 }
 

@@ -1,0 +1,256 @@
+// The player's own list in the page: the window "Le tue parole" that writes
+// it, the browser's storage that keeps it across reloads, the device's files
+// it comes from and goes to, and what the player is told when the browser
+// keeps nothing. check.mjs registers these checks with its own helpers.
+
+import fs from 'node:fs';
+
+import {
+    clickAt, describeWindows, expect, maskFits, pageState, pressCloseBox, shownWindows,
+    titles, until, waitForNoWindow, waitForState, waitForWindow, windowByTitle,
+} from './lib.mjs';
+
+const title = 'Le tue parole';
+// The window's client size and its controls, in its own pixels
+// (app/ownwordswindow.cpp).
+const layout = {
+    size: [480, 372],
+    text1: [12, 60, 296, 256],
+    keep: [320, 60, 148, 33],
+    open: [320, 101, 148, 33],
+    save: [320, 142, 148, 33],
+    site: [320, 183, 148, 33],
+    close: [320, 283, 148, 33],
+};
+const storageKey = 'ombrastro.parole';
+
+// clickAt() finds a window's design by its form's name.
+const form = 'ownWords';
+
+export function ownWordsChecks(check, { design, startWindow, openFromStart, maskByGuess, ansi }) {
+    design[form] = layout;
+
+    // The window, from the page's own "Scrivi le tue parole".
+    async function openWindow(page) {
+        await until('the page\'s "Scrivi le tue parole" to be ready', () =>
+            page.evaluate(() => {
+                const button = document.getElementById('parole-tue');
+                return Boolean(button && !button.disabled && button.getClientRects().length);
+            }));
+        await page.click('#parole-tue');
+        return waitForWindow(page, title, { size: layout.size });
+    }
+
+    // What a window's box or label shows, by the start of its accessible text.
+    function shown(window, start) {
+        return window.a11y.find((e) => e.text.startsWith(start))?.text ?? null;
+    }
+
+    async function statusOf(page) {
+        const window = await windowByTitle(page, title, { size: layout.size });
+        return window ? shown(window, 'Si gioca') ?? shown(window, 'In questo browser') ?? shown(window, 'Ci sono') : null;
+    }
+
+    async function waitForStatus(page, pattern) {
+        return until(`the window's status to match ${pattern}`, async () => {
+            const status = await statusOf(page);
+            return status && pattern.test(status) ? status : null;
+        }, { seen: async () => `"${await statusOf(page)}"` });
+    }
+
+    // Replaces the list with \`lines\`, typed as a player types them.
+    async function typeList(page, window, lines) {
+        await clickAt(page, window, form, layout.text1);
+        await page.keyboard.press('Control+A');
+        await page.keyboard.press('Delete');
+        await page.keyboard.type(lines.join('\n'));
+        await until('the typed list in the box', async () => {
+            const text = shown(await windowByTitle(page, title, { size: layout.size }), 'Le tue parole, una per riga');
+            return text?.endsWith(lines.at(-1).toUpperCase()) || text?.endsWith(lines.at(-1));
+        }, { seen: async () => JSON.stringify(shown(await windowByTitle(page, title, { size: layout.size }), 'Le tue parole')) });
+    }
+
+    async function kept(page) {
+        return page.evaluate((key) => localStorage.getItem(key), storageKey);
+    }
+
+    // A message of the game's shown over the window, by its text.
+    async function waitForMessage(page, pattern) {
+        return until(`a message that says ${pattern}`, async () =>
+            (await shownWindows(page)).find((w) => w.title === title && !(w.canvas && Math.abs(w.canvas.width - layout.size[0]) < 1)
+                && w.a11y.some((e) => pattern.test(e.text))) ?? null,
+        { seen: async () => (await shownWindows(page)).map((w) =>
+            `"${w.title}": ${JSON.stringify(w.a11y.map((e) => e.text).filter(Boolean))}`).join('; ') || 'no window' });
+    }
+
+    // Presses a message's button, as a screen reader's user does.
+    async function press(page, window, caption) {
+        const pressed = await page.evaluate(({ id, caption }) => {
+            const root = document.querySelector('#schermo #qt-shadow-container').shadowRoot;
+            const button = [...root.querySelectorAll(`#${id} .qt-window-a11y-container button`)]
+                .find((element) => element.textContent.trim() === caption);
+            button?.click();
+            return Boolean(button);
+        }, { id: window.id, caption });
+        expect(pressed, `the window "${window.title}" has no button "${caption}"`);
+    }
+
+    async function messageText(window) {
+        return window.a11y.map((e) => e.text).filter(Boolean).join(' | ');
+    }
+
+    // Counts the page's requests that the browser keep the site's data
+    // (persistent storage), which this browser has not granted yet.
+    const countPersistRequests = () => {
+        window.__persistAsked = 0;
+        const storage = navigator.storage;
+        if (!storage?.persist)
+            return;
+        const persist = storage.persist.bind(storage);
+        storage.persisted = () => Promise.resolve(false);
+        storage.persist = () => {
+            ++window.__persistAsked;
+            return persist();
+        };
+    };
+
+    check('the player\'s own list: written, kept over a reload, played by Form2, then the site\'s again', async ({ open, site }) => {
+        const page = await open({ initScript: countPersistRequests });
+        await startWindow(page);
+        let window = await openWindow(page);
+        const others = (await shownWindows(page)).filter((w) => w.id !== window.id);
+        expect(others.length === 0, `beside "${title}" the page shows ${describeWindows(others)}`);
+        const start = shown(window, 'Le tue parole, una per riga') ?? '';
+        expect(/CANE/.test(start), `a new list does not start from the example: ${JSON.stringify(start)}`);
+        await waitForStatus(page, /nessuna lista tua/);
+
+        await typeList(page, window, ['zebra', 'GIRAFFA']);
+        await waitForStatus(page, /non ancora conservate/);
+        await clickAt(page, window, form, layout.keep);
+        await waitForStatus(page, /^Si gioca la tua lista: 2 parole/);
+        const stored = await kept(page);
+        expect(stored === 'ZEBRA\nGIRAFFA', `the browser keeps ${JSON.stringify(stored)}, not the list in capitals`);
+        await until('the page to ask the browser to keep the site\'s data', () => page.evaluate(() => window.__persistAsked > 0));
+
+        // Closed with nothing left to keep, it leads to the start window.
+        await clickAt(page, window, form, layout.close);
+        await waitForNoWindow(page, title, { size: layout.size });
+        await startWindow(page);
+
+        await page.reload();
+        await waitForState(page, 'gioco', 90_000);
+        const asked = site.requests.length;
+        await openFromStart(page, 'command2', titles.form2);
+        const mask = await maskByGuess(page, titles.form2, 'form2', 'X');
+        expect(maskFits(mask, 'ZEBRA') || maskFits(mask, 'GIRAFFA'), `Form2 plays "${mask}", not a word of the kept list`);
+        const fetched = site.requests.slice(asked).filter((r) => r.path.endsWith('Parole.txt'));
+        expect(fetched.length === 0, `with a list of the player's, the game still asked the site for ${fetched.map((r) => r.path).join(', ')}`);
+
+        // Back to the site's list: asked first, then the list leaves the browser.
+        window = await openWindow(page);
+        await waitForStatus(page, /^Si gioca la tua lista: 2 parole/);
+        await clickAt(page, window, form, layout.site);
+        const question = await waitForMessage(page, /sarà tolta da questo browser/);
+        await press(page, question, 'Usa le parole del sito');
+        await waitForStatus(page, /nessuna lista tua/);
+        expect((await kept(page)) === null, `the browser still keeps ${JSON.stringify(await kept(page))}`);
+        await pressCloseBox(page, window);
+        await waitForNoWindow(page, title, { size: layout.size });
+        await openFromStart(page, 'command2', titles.form2);
+        await waitForWindow(page, titles.example);
+        return `"${mask}", then the example`;
+    });
+
+    check('a Parole.txt of the device in ANSI with CRLF is taken, and the list saved to the device holds its words', async ({ open }) => {
+        const page = await open();
+        await startWindow(page);
+        const window = await openWindow(page);
+
+        const [chooser] = await Promise.all([page.waitForEvent('filechooser'), clickAt(page, window, form, layout.open)]);
+        await chooser.setFiles({ name: 'Parole.txt', mimeType: 'text/plain', buffer: ansi(['perch\u00E8', 'CAFF\u00C8', 'X']) });
+        // The line that is no word is named, as the word-file game names it.
+        const warning = await waitForMessage(page, /Riga 3: "X"/);
+        await pressCloseBox(page, warning);
+        const list = await until('the file\'s words in the box', async () => {
+            const text = shown(await windowByTitle(page, title, { size: layout.size }), 'Le tue parole, una per riga');
+            return text && !/CANE/.test(text) ? text : null;
+        });
+        expect(/PERCH\u00C8\nCAFF\u00C8/u.test(list), `the box shows ${JSON.stringify(list)}, not PERCHÈ and CAFFÈ read as Windows-1252`);
+        await waitForStatus(page, /non ancora conservate/);
+
+        const [download] = await Promise.all([page.waitForEvent('download'), clickAt(page, window, form, layout.save)]);
+        expect(download.suggestedFilename() === 'Parole.txt', `the download is named "${download.suggestedFilename()}"`);
+        const saved = await fs.promises.readFile(await download.path());
+        expect(saved.subarray(0, 3).equals(Buffer.from([0xef, 0xbb, 0xbf])), 'the saved file has no UTF-8 byte-order mark');
+        const text = saved.subarray(3).toString('utf8');
+        expect(text === 'PERCH\u00C8\r\nCAFF\u00C8\r\n', `the saved file holds ${JSON.stringify(text)}`);
+
+        // A file over the reader's limit is refused by its size, and the list stays.
+        const [large] = await Promise.all([page.waitForEvent('filechooser'), clickAt(page, window, form, layout.open)]);
+        await large.setFiles({ name: 'Grande.txt', mimeType: 'text/plain', buffer: Buffer.from('CANE\r\n'.repeat(200_000)) });
+        const refused = await waitForMessage(page, /Grande\.txt" è troppo grande/);
+        await pressCloseBox(page, refused);
+        const after = shown(await windowByTitle(page, title, { size: layout.size }), 'Le tue parole, una per riga');
+        expect(after === list, `after the large file the box shows ${JSON.stringify(after?.slice(0, 80))}`);
+        return `${saved.length} bytes saved`;
+    });
+
+    // What a browser can answer when asked to keep the list, and what the
+    // player must be told of the cause.
+    const refusals = [
+        { name: 'QuotaExceededError', says: /lo spazio che il browser riserva ai dati di questo sito è pieno/ },
+        { name: 'SecurityError', says: /non permette a questo sito di conservare dati/ },
+    ];
+
+    check('a browser that refuses to keep the list: the cause is said, and the list kept before stays', async ({ open }) => {
+        const page = await open();
+        await startWindow(page);
+        const window = await openWindow(page);
+        await typeList(page, window, ['PRIMA']);
+        await clickAt(page, window, form, layout.keep);
+        await waitForStatus(page, /^Si gioca la tua lista: 1 parola/);
+
+        const said = [];
+        for (const refusal of refusals) {
+            await page.evaluate((name) => {
+                window.__setItem ??= Storage.prototype.setItem;
+                Storage.prototype.setItem = function () {
+                    throw new DOMException('refused for the check', name);
+                };
+            }, refusal.name);
+            await typeList(page, window, ['DOPO', 'ANCORA']);
+            await clickAt(page, window, form, layout.keep);
+            const message = await waitForMessage(page, refusal.says);
+            const text = await messageText(message);
+            expect(/La lista conservata prima è rimasta com'era/.test(text), `the message for ${refusal.name} does not say that the old list stays: ${text}`);
+            expect((await kept(page)) === 'PRIMA', `after ${refusal.name} the browser keeps ${JSON.stringify(await kept(page))}`);
+            await pressCloseBox(page, message);
+            await waitForStatus(page, /non ancora conservate/);
+            said.push(refusal.name);
+        }
+
+        // A list with no word the game can play is not kept either.
+        await page.evaluate(() => { Storage.prototype.setItem = window.__setItem; });
+        await typeList(page, window, ['X', '-A']);
+        await clickAt(page, window, form, layout.keep);
+        const noWord = await waitForMessage(page, /non contiene nessuna parola valida/);
+        await pressCloseBox(page, noWord);
+        expect((await kept(page)) === 'PRIMA', `a list without words replaced the kept one: ${JSON.stringify(await kept(page))}`);
+
+        // Closing with changes not kept asks first; "Non conservare" closes.
+        await pressCloseBox(page, window);
+        const question = await waitForMessage(page, /non sono state conservate/);
+        expect(await windowByTitle(page, title, { size: layout.size }), 'the window closed before the player answered');
+        await press(page, question, 'Non conservare');
+        await waitForNoWindow(page, title, { size: layout.size });
+        await startWindow(page);
+
+        await page.reload();
+        await waitForState(page, 'gioco', 90_000);
+        await openFromStart(page, 'command2', titles.form2);
+        const mask = await maskByGuess(page, titles.form2, 'form2', 'X');
+        expect(mask === 'P---A', `after the refusals Form2 plays "${mask}", not PRIMA`);
+        expect((await pageState(page)) === 'gioco', 'the page left the game');
+        return said.join(', ');
+    });
+}
