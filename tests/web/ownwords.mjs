@@ -157,7 +157,16 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
         await pressCloseBox(page, window);
         await waitForNoWindow(page, title, { size: layout.size });
         await openFromStart(page, 'command2', titles.form2);
-        await waitForWindow(page, titles.example);
+        const example = await waitForWindow(page, titles.example);
+
+        // Once the game is over, the page offers the window beside "Gioca ancora".
+        await pressCloseBox(page, example);
+        await waitForNoWindow(page, titles.example);
+        await pressCloseBox(page, await waitForWindow(page, titles.form2));
+        await waitForState(page, 'fine');
+        await page.click('#fine-parole-tue');
+        await waitForWindow(page, title, { size: layout.size });
+        expect((await pageState(page)) === 'gioco', `with "${title}" open the page is in state "${await pageState(page)}"`);
         return `"${mask}", then the example`;
     });
 
