@@ -208,8 +208,9 @@ WordFileCall deliverTo(QObject *context, WordFileCall then)
 // The player's own list, in the site's localStorage under one key: a
 // setItem() keeps the whole value or throws and leaves the old one. Each
 // answer starts with a letter: "N" none, "K" the list follows, "E" the
-// error's name, a line end and its message; "" kept, "W" kept otherwise
-// than given (the old value is put back).
+// error's name, a line end and its message ("Z" the same for a storage
+// without room for anything at all); "" kept, "W" kept otherwise than
+// given (the old value is put back).
 EM_JS(char *, readKeptList, (), {
     try {
         const value = window.localStorage.getItem("ombrastro.parole");
@@ -243,7 +244,15 @@ EM_JS(char *, writeKeptList, (const char *text), {
             navigator.storage.persisted().then(kept => kept || navigator.storage.persist()).catch(() => {});
         return stringToNewUTF8("");
     } catch (error) {
-        return stringToNewUTF8("E" + error.name + String.fromCharCode(10) + error.message);
+        // No room even for a first entry: a browser that gives the site none
+        // at all, as some do in a private window.
+        let none = false;
+        try {
+            none = (error.name === "QuotaExceededError" || error.name === "NS_ERROR_DOM_QUOTA_REACHED")
+                   && window.localStorage.length === 0;
+        } catch (ignored) {
+        }
+        return stringToNewUTF8((none ? "Z" : "E") + error.name + String.fromCharCode(10) + error.message);
     }
 });
 
@@ -275,7 +284,9 @@ KeptList::Outcome outcomeOf(const QString &answer)
     const QString error = answer.mid(1);
     const QString name = error.section(QLatin1Char('\n'), 0, 0);
     const QString message = error.section(QLatin1Char('\n'), 1);
-    if (name == QLatin1String("QuotaExceededError") || name == QLatin1String("NS_ERROR_DOM_QUOTA_REACHED"))
+    if (answer.startsWith(QLatin1Char('Z')))
+        outcome.fault = KeptList::Fault::Refused; // room for nothing: as good as forbidden
+    else if (name == QLatin1String("QuotaExceededError") || name == QLatin1String("NS_ERROR_DOM_QUOTA_REACHED"))
         outcome.fault = KeptList::Fault::Full;
     else if (name == QLatin1String("SecurityError") || name == QLatin1String("TypeError"))
         outcome.fault = KeptList::Fault::Refused; // no localStorage at all

@@ -571,7 +571,7 @@ check('on a phone, the windows fit the page and a key answers a tap', async ({ o
     return `Form1 at ${show(form1.frame)} in ${show(view)}, canvas ${form1.canvasPixels.join('x')} pixels`;
 });
 
-ownWordsChecks(check, { design, startWindow, openFromStart, maskByGuess, ansi });
+ownWordsChecks(check, { design, startWindow, openFromStart, maskByGuess, ansi, expectedErrors: [noSiteWordFile] });
 
 offlineChecks(check, {
     folder, browser: () => browser, ansi, maskByGuess, openFromStart, startWindow, expectedErrors: [noSiteWordFile],

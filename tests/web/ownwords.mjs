@@ -4,10 +4,12 @@
 // keeps nothing. check.mjs registers these checks with its own helpers.
 
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 
 import {
-    clickAt, describeWindows, expect, maskFits, pageState, pressCloseBox, shownWindows,
-    titles, until, waitForNoWindow, waitForState, waitForWindow, windowByTitle,
+    clickAt, describeWindows, expect, launchChromiumProfile, maskFits, openGame, pageState, pressCloseBox,
+    shownWindows, titles, until, waitForNoWindow, waitForState, waitForWindow, windowByTitle,
 } from './lib.mjs';
 
 const title = 'Le tue parole';
@@ -27,7 +29,7 @@ const storageKey = 'ombrastro.parole';
 // clickAt() finds a window's design by its form's name.
 const form = 'ownWords';
 
-export function ownWordsChecks(check, { design, startWindow, openFromStart, maskByGuess, ansi }) {
+export function ownWordsChecks(check, { design, startWindow, openFromStart, maskByGuess, ansi, expectedErrors }) {
     design[form] = layout;
 
     // The window, from the page's own "Scrivi le tue parole".
@@ -215,7 +217,23 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
         const page = await open();
         await startWindow(page);
         const window = await openWindow(page);
+
+        // A storage with no room even for a first entry, as some browsers give
+        // a private window, is a storage that keeps nothing.
+        await page.evaluate(() => {
+            window.__setItem = Storage.prototype.setItem;
+            Storage.prototype.setItem = function () {
+                throw new DOMException('no room at all, for the check', 'QuotaExceededError');
+            };
+        });
         await typeList(page, window, ['PRIMA']);
+        await clickAt(page, window, form, layout.keep);
+        const noRoom = await messageText(await waitForMessage(page, /non permette a questo sito di conservare dati/));
+        expect(/finestra privata/.test(noRoom) && /non c'era nessuna lista tua/.test(noRoom),
+            `with no room at all the message says: ${noRoom}`);
+        await pressCloseBox(page, await waitForMessage(page, /non permette a questo sito/));
+        await page.evaluate(() => { Storage.prototype.setItem = window.__setItem; });
+
         await clickAt(page, window, form, layout.keep);
         await waitForStatus(page, /^Si gioca la tua lista: 1 parola/);
 
@@ -260,6 +278,37 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
         const mask = await maskByGuess(page, titles.form2, 'form2', 'X');
         expect(mask === 'P---A', `after the refusals Form2 plays "${mask}", not PRIMA`);
         expect((await pageState(page)) === 'gioco', 'the page left the game');
-        return said.join(', ');
+        return `no room at all, ${said.join(', ')}`;
+    });
+
+    // A browser with a profile of its own, as a player's is, closed and
+    // started again.
+    check('the player\'s own list outlives a restart of the browser', async ({ site }) => {
+        const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ombrastro-profile-'));
+        const options = { viewport: { width: 1280, height: 800 }, locale: 'it-IT' };
+        try {
+            let context = await launchChromiumProfile(profile, options);
+            let page = await openGame(context, site.url, { expectedErrors });
+            await startWindow(page);
+            const window = await openWindow(page);
+            await typeList(page, window, ['VIOLA']);
+            await clickAt(page, window, form, layout.keep);
+            await waitForStatus(page, /^Si gioca la tua lista: 1 parola/);
+            let problems = page.problems;
+            await context.close();
+            expect(problems.length === 0, problems.join('; '));
+
+            context = await launchChromiumProfile(profile, options);
+            page = await openGame(context, site.url, { expectedErrors });
+            await openFromStart(page, 'command2', titles.form2);
+            const mask = await maskByGuess(page, titles.form2, 'form2', 'X');
+            problems = page.problems;
+            await context.close();
+            expect(mask === 'V---A', `after the restart Form2 plays "${mask}", not VIOLA`);
+            expect(problems.length === 0, problems.join('; '));
+            return `"${mask}"`;
+        } finally {
+            fs.rmSync(profile, { recursive: true, force: true });
+        }
     });
 }
