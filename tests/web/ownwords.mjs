@@ -172,6 +172,24 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
         return `"${mask}", then the example`;
     });
 
+    check('the keyboard alone: the page\'s button opens the window, the words go into the box, Tab reaches "Conserva"', async ({ open }) => {
+        const page = await open();
+        await startWindow(page);
+        await page.focus('#parole-tue');
+        await page.keyboard.press('Enter');
+        await waitForWindow(page, title, { size: layout.size });
+        // The box has the focus, with the example in it.
+        await page.keyboard.press('Control+A');
+        await page.keyboard.type('ORSO\nLUPO');
+        await until('the typed words in the box', async () =>
+            shown(await windowByTitle(page, title, { size: layout.size }), 'Le tue parole, una per riga') === 'Le tue parole, una per riga: ORSO\nLUPO',
+        { seen: async () => JSON.stringify(shown(await windowByTitle(page, title, { size: layout.size }), 'Le tue parole')) });
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Space');
+        await waitForStatus(page, /^Si gioca la tua lista: 2 parole/);
+        expect((await kept(page)) === 'ORSO\nLUPO', `the browser keeps ${JSON.stringify(await kept(page))}`);
+    });
+
     check('a Parole.txt of the device in ANSI with CRLF is taken, and the list saved to the device holds its words', async ({ open }) => {
         const page = await open();
         await startWindow(page);
