@@ -445,6 +445,9 @@ QAccessibleInterface *shownTextFactory(const QString &, QObject *object)
         QObject::connect(line, &QLineEdit::textChanged, line, [line] { nameChanged(line); });
         return new ShownText(line);
     }
+    // The player's list box too, which is editable: as a text that holds its
+    // words a screen reader reads the list, where the empty input field
+    // would give nothing; typing still goes to the focused box.
     if (auto *box = qobject_cast<QPlainTextEdit *>(object)) {
         QObject::connect(box, &QPlainTextEdit::textChanged, box, [box] { nameChanged(box); });
         return new ShownText(box);

@@ -22,35 +22,32 @@ const QString kNotKept = QStringLiteral("La lista non è stata conservata.\n\n")
 // of the list kept before.
 QString faultMessage(const KeptList::Outcome &outcome, const QString &doing, bool hadList)
 {
-    QString text;
+    QString cause;
     switch (outcome.fault) {
     case KeptList::Fault::None:
         return {};
     case KeptList::Fault::Full:
-        text = QStringLiteral("Non riesco a %1: lo spazio che il browser riserva ai dati di questo "
-                              "sito è pieno. Libera spazio cancellando i dati di altri siti nelle "
-                              "impostazioni del browser, oppure accorcia la lista, poi riprova.")
-                   .arg(doing);
+        cause = QStringLiteral("lo spazio che il browser riserva ai dati di questo sito è pieno. "
+                               "Libera spazio cancellando i dati di altri siti nelle impostazioni "
+                               "del browser, oppure accorcia la lista, poi riprova.");
         break;
     case KeptList::Fault::Refused:
-        text = QStringLiteral("Non riesco a %1: il browser non permette a questo sito di conservare "
-                              "dati. Succede in una finestra privata (o in incognito), che non "
-                              "conserva niente, e quando nelle impostazioni del browser i dati dei "
-                              "siti sono bloccati. Apri il gioco in una finestra normale, oppure "
-                              "permetti a questo sito di salvare dati, poi riprova.")
-                   .arg(doing);
+        cause = QStringLiteral("il browser non permette a questo sito di conservare dati. Succede in "
+                               "una finestra privata (o in incognito), che non conserva niente, e "
+                               "quando nelle impostazioni del browser i dati dei siti sono bloccati. "
+                               "Apri il gioco in una finestra normale, oppure permetti a questo sito "
+                               "di salvare dati, poi riprova.");
         break;
     case KeptList::Fault::NotKeptWhole:
-        text = QStringLiteral("Non riesco a %1: il browser non l'ha conservata intera. Riprova; "
-                              "se non funziona ancora, salva le tue parole sul dispositivo.")
-                   .arg(doing);
+        cause = QStringLiteral("il browser non l'ha conservata intera. Riprova; se non funziona "
+                               "ancora, salva le tue parole sul dispositivo.");
         break;
     case KeptList::Fault::Other:
-        text = QStringLiteral("Non riesco a %1: il browser non ha accettato la scrittura. Riprova; "
-                              "se non funziona ancora, salva le tue parole sul dispositivo.")
-                   .arg(doing);
+        cause = QStringLiteral("il browser non ha accettato la scrittura. Riprova; se non funziona "
+                               "ancora, salva le tue parole sul dispositivo.");
         break;
     }
+    QString text = QStringLiteral("Non riesco a %1: %2").arg(doing, cause);
     text += hadList ? QStringLiteral("\n\nLa lista conservata prima è rimasta com'era.")
                     : QStringLiteral("\n\nIn questo browser non c'era nessuna lista tua: "
                                      "si giocano le parole del sito.");
@@ -236,22 +233,19 @@ bool OwnWordsWindow::keep()
 
 void OwnWordsWindow::chooseFile()
 {
-    Browser::chooseFile(this, [this](const Browser::ChosenFile &file) {
-        takeFile(file.name, file.bytes, file.tooLarge, file.unreadable);
-    });
+    Browser::chooseFile(this, [this](const Browser::ChosenFile &file) { takeFile(file); });
 }
 
-void OwnWordsWindow::takeFile(const QString &name, const QByteArray &bytes, bool tooLarge,
-                              bool unreadable)
+void OwnWordsWindow::takeFile(const Browser::ChosenFile &file)
 {
     WordFileResult result;
-    if (tooLarge) {
-        result = ::tooLarge(name);
-    } else if (unreadable) {
+    if (file.tooLarge) {
+        result = tooLarge(file.name);
+    } else if (file.unreadable) {
         result.status = WordFileResult::Status::Unreadable;
-        result.path = name;
+        result.path = file.name;
     } else {
-        result = read(name, bytes);
+        result = read(file.name, file.bytes);
     }
     if (result.status != WordFileResult::Status::Ok) {
         showMessage(WordFileMessages::problem(result), true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
@@ -34,10 +36,9 @@ public:
     /// and Windows line ends, which every editor and the reader read right.
     static QByteArray asFile(const QString &list);
 
-    /// Puts the words of the file \a name, chosen on the device, into the
-    /// list, read as the word file is; \a tooLarge when it is over the
-    /// reader's limit, \a unreadable when the browser could not read it.
-    void takeFile(const QString &name, const QByteArray &bytes, bool tooLarge, bool unreadable);
+    /// Puts the words of \a file, chosen on the device, into the list, read
+    /// as the word file is; one the reader cannot play leaves it as it was.
+    void takeFile(const Browser::ChosenFile &file);
 
     /// Keeps the list; false, with a message, when it is not kept.
     bool keep();

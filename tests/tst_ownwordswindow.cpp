@@ -17,6 +17,17 @@ using namespace WindowTesting;
 
 namespace {
 
+Browser::ChosenFile chosen(const QString &name, const QByteArray &bytes, bool tooLarge = false,
+                           bool unreadable = false)
+{
+    Browser::ChosenFile file;
+    file.name = name;
+    file.bytes = bytes;
+    file.tooLarge = tooLarge;
+    file.unreadable = unreadable;
+    return file;
+}
+
 QPlainTextEdit *listBox(OwnWordsWindow &window)
 {
     return window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
@@ -172,7 +183,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         OwnWordsWindow window(*kept_, QStringLiteral("CANE\n"));
         window.show();
-        window.takeFile(QStringLiteral("Parole.txt"), bytes, false, false);
+        window.takeFile(chosen(QStringLiteral("Parole.txt"), bytes));
         QCOMPARE(listBox(window)->toPlainText(), QStringLiteral("PERCH\u00C8\nCAFF\u00C8\n"));
         QVERIFY(messageBoxes().isEmpty());
         // Taken, not yet kept.
@@ -184,11 +195,11 @@ private slots:
     {
         OwnWordsWindow window(*kept_, QStringLiteral("CANE\n"));
         window.show();
-        window.takeFile(QStringLiteral("Grande.txt"), {}, true, false);
+        window.takeFile(chosen(QStringLiteral("Grande.txt"), {}, true));
         QVERIFY(takeMessage().contains(QStringLiteral("\"Grande.txt\" è troppo grande")));
-        window.takeFile(QStringLiteral("Rotto.txt"), {}, false, true);
+        window.takeFile(chosen(QStringLiteral("Rotto.txt"), {}, false, true));
         QVERIFY(takeMessage().contains(QStringLiteral("Non riesco a leggere il file \"Rotto.txt\"")));
-        window.takeFile(QStringLiteral("Vuoto.txt"), QByteArray("\r\n"), false, false);
+        window.takeFile(chosen(QStringLiteral("Vuoto.txt"), QByteArray("\r\n")));
         QVERIFY(takeMessage().contains(QStringLiteral("non contiene nessuna parola valida")));
         QCOMPARE(listBox(window)->toPlainText(), QStringLiteral("CANE\n"));
     }
