@@ -4,7 +4,7 @@ ombrastro_add_test(tst_navigation LIBS ombrastro_app)
 # The player's own word file and the file named on the command line.
 ombrastro_add_test(tst_ownwords LIBS ombrastro_app)
 # The window where a player in a web page writes their own list.
-ombrastro_add_test(tst_ownwordswindow LIBS ombrastro_app)
+ombrastro_add_test(tst_ownwordswindow LIBS ombrastro_ownwords)
 # The command line, on the built program run without a display.
 ombrastro_add_test(tst_commandline LIBS ombrastro_app)
 add_dependencies(tst_commandline ombrastro)

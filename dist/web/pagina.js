@@ -4,7 +4,7 @@
 // and "Scrivi le tue parole" while the program runs.
 // The program tells the page about its windows with the events
 // "ombrastro-finestra" (a window is shown) and "ombrastro-fine" (none is
-// left); app/browser_web.cpp is its side.
+// left); app/system/web/page.cpp is its side.
 // The service worker (servizio.js) keeps the game's files for playing
 // offline; the page registers it once the game has shown its first window,
 // and, on a later visit, lets a new version take over before the game starts.

@@ -14,7 +14,7 @@ import {
 
 const title = 'Le tue parole';
 // The window's client size and its controls, in its own pixels
-// (app/ownwordswindow.cpp).
+// (app/ownwords/ownwordswindow.cpp).
 const layout = {
     size: [480, 372],
     text1: [12, 60, 296, 256],

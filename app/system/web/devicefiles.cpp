@@ -1,0 +1,109 @@
+// The device's files in a web page: the browser's own file chooser, which
+// reads no file over the word file's size limit, and the download that
+// saves a file to the device.
+
+#include "browser.h"
+
+#include "wordfile.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <emscripten.h>
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+// The browser's file chooser, for one file; its answer goes to fileChosen().
+// A file over \a limit bytes is named, not read.
+EM_JS(void, chooseDeviceFile, (int request, int limit), {
+    const input = document.createElement("input");
+    input.type = "file";
+    input.accept = ".txt,text/plain";
+    input.hidden = true;
+    document.body.appendChild(input);
+    const answer = (name, tooLarge, unreadable, bytes) => {
+        input.remove();
+        Module.ombrastroFileChosen(request, name, tooLarge, unreadable, bytes);
+    };
+    input.addEventListener("cancel", () => answer("", false, false, new Uint8Array(0)));
+    input.addEventListener("change", async () => {
+        const file = input.files && input.files[0];
+        if (!file) {
+            answer("", false, false, new Uint8Array(0));
+        } else if (file.size > limit) {
+            answer(file.name, true, false, new Uint8Array(0));
+        } else {
+            try {
+                answer(file.name, false, false, new Uint8Array(await file.arrayBuffer()));
+            } catch (error) {
+                answer(file.name, false, true, new Uint8Array(0));
+            }
+        }
+    });
+    input.click();
+});
+
+// The browser downloads \a size bytes at \a data as a file named \a name.
+EM_JS(void, downloadFile, (const char *data, int size, const char *name), {
+    const blob = new Blob([HEAPU8.slice(data, data + size)], {type: "text/plain"});
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = UTF8ToString(name);
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+});
+
+struct PendingChoice
+{
+    QPointer<QObject> context;
+    std::function<void(const Browser::ChosenFile &)> then;
+};
+std::map<int, PendingChoice> g_choices;
+int g_nextChoice = 1;
+
+void fileChosen(int request, std::string name, bool tooLarge, bool unreadable, emscripten::val body)
+{
+    const auto found = g_choices.find(request);
+    if (found == g_choices.end())
+        return;
+    PendingChoice choice = std::move(found->second);
+    g_choices.erase(found);
+    if (name.empty() || !choice.context)
+        return;
+    Browser::ChosenFile file;
+    file.name = QString::fromStdString(name);
+    file.tooLarge = tooLarge;
+    file.unreadable = unreadable;
+    if (!tooLarge && !unreadable) {
+        const std::vector<unsigned char> bytes = emscripten::convertJSArrayToNumberVector<unsigned char>(body);
+        file.bytes = QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    }
+    QTimer::singleShot(0, choice.context.data(), [then = std::move(choice.then), file] { then(file); });
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(ombrastro_device_files)
+{
+    emscripten::function("ombrastroFileChosen", &fileChosen);
+}
+
+void Browser::chooseFile(QObject *context, std::function<void(const ChosenFile &)> then)
+{
+    const int request = g_nextChoice++;
+    g_choices.emplace(request, PendingChoice{context, std::move(then)});
+    chooseDeviceFile(request, int(WordFile::kMaxFileBytes));
+}
+
+void Browser::saveFile(const QByteArray &bytes, const QString &name)
+{
+    downloadFile(bytes.constData(), int(bytes.size()), name.toUtf8().constData());
+}

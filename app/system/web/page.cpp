@@ -1,0 +1,110 @@
+// The page around the program: what the game needs of it before the first
+// window opens, each window shown with the page's focus on the control it
+// chose, and the page's own buttons, "Gioca ancora" and "Scrivi le tue
+// parole", once the last window has closed or while the game runs.
+
+#include "browser.h"
+
+#include "focuskeeper.h"
+#include "screenreader.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QTimer>
+#include <QWidget>
+
+#include <emscripten.h>
+#include <emscripten/bind.h>
+
+#include <algorithm>
+
+// The page's side of these calls is dist/web/pagina.js.
+
+namespace {
+
+// What the page's "Gioca ancora" and "Scrivi le tue parole" call, in the
+// program's own turn of events.
+std::function<void()> g_playAgain;
+std::function<void()> g_writeOwnWords;
+
+// Tells the page about the windows: "ombrastro-finestra" (a window is
+// shown) and "ombrastro-fine" (none is left).
+EM_JS(void, tellPage, (const char *event), {
+    document.dispatchEvent(new CustomEvent(UTF8ToString(event)));
+});
+
+void writeOwnWords()
+{
+    if (g_writeOwnWords)
+        QTimer::singleShot(0, qApp, g_writeOwnWords);
+}
+
+void playAgain()
+{
+    if (g_playAgain)
+        QTimer::singleShot(0, qApp, g_playAgain);
+}
+
+// Whether any window of the game is on the screen.
+bool anyWindowShown()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [](const QWidget *window) { return window->isVisible(); });
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(ombrastro_page)
+{
+    emscripten::function("ombrastroPlayAgain", &playAgain);
+    emscripten::function("ombrastroWriteOwnWords", &writeOwnWords);
+}
+
+bool Browser::isBrowser()
+{
+    return true;
+}
+
+void Browser::prepare(std::function<void()> playAgainCall, std::function<void()> writeOwnWordsCall)
+{
+    // The faces the windows have on Linux; the page itself has only Qt's
+    // own DejaVu Sans, which is wider and would cut texts short.
+    for (const char *face : {":/web-fonts/LiberationSans-Regular.ttf", ":/web-fonts/LiberationSans-Bold.ttf",
+                             ":/web-fonts/LiberationSansNarrow-Regular.ttf"})
+        QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+
+    ScreenReader::installShownTexts();
+
+    // The page stays when the last window closes: it says that the game is
+    // over and offers to play again. A window that closes to open the next
+    // one is followed by that one within the same turn, so the page is told
+    // only once a turn has passed with no window left.
+    g_playAgain = std::move(playAgainCall);
+    g_writeOwnWords = std::move(writeOwnWordsCall);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] {
+        QTimer::singleShot(0, qApp, [] {
+            if (!anyWindowShown())
+                tellPage("ombrastro-fine");
+        });
+    });
+}
+
+void Browser::show(QWidget *window)
+{
+    // The page activates a window while showing it, before its controls count
+    // as shown: Qt then moves the focus on from the control the window chose
+    // to the next one in the tab order. With no control chosen yet, it starts
+    // from the first one, where every window puts its focus.
+    QWidget *chosen = window->focusWidget();
+    if (chosen)
+        chosen->clearFocus();
+    window->setVisible(true);
+
+    ScreenReader::turnOnViewOnce();
+    tellPage("ombrastro-finestra");
+
+    if (chosen)
+        new FocusKeeper(window, chosen);
+}
