@@ -19,6 +19,7 @@ FocusKeeper::FocusKeeper(QWidget *window, QWidget *chosen)
     // the focus to come to it again.
     giveBackLater(Again::Always);
 }
+
 bool FocusKeeper::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
