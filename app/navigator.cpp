@@ -231,6 +231,7 @@ void Navigator::connectGameWindow(GameWindow *window)
     connect(window, &GameWindow::menuRequested, this, &Navigator::leaveForInizio);
     connect(window, &GameWindow::nextCompanionWordRequested, this, &Navigator::leaveForm3ForNextWord);
     connect(window, &GameWindow::announced, this, &Browser::announce);
+    window->setNewsReadElsewhere(Browser::isBrowser());
 }
 
 void Navigator::leaveForInizio()

@@ -213,8 +213,11 @@ void TestAccessibility::accessibleTexts_data()
                                              "Per giocare ancora: il pulsante Ancora, dopo le lettere, prima di Menu."
                                           << "Forca: 6 errori su 6";
     QTest::newRow("seventh miss") << int(K::Form3) << "CANE" << "BDFGHIJ" << "Command11"
-                                  << "J non c'è. Parola: C, trattino, trattino, E. Errori: 7 su 6."
-                                  << "Forca: 7 errori su 6";
+                                  << "J non c'è. Parola: C, trattino, trattino, E. Errori: più di 6, la partita è persa."
+                                  << "Forca: 6 errori su 6";
+    QTest::newRow("tenth miss") << int(K::Form3) << "CANE" << "BDFGHIJKLM" << "Command14"
+                                << "M non c'è. Parola: C, trattino, trattino, E. Errori: più di 6, la partita è persa."
+                                << "Forca: 6 errori su 6";
 }
 
 void TestAccessibility::accessibleTexts()

@@ -45,8 +45,11 @@ QLineEdit *createDisplayBox(QWidget *parent, const QString &name, const QRect &r
 QPushButton *createButton(QWidget *parent, const QString &name, const QString &caption,
                           const QRect &rect, const QFont &font)
 {
-    auto *button = new QPushButton(caption, parent);
+    // Named before its caption: a screen reader's view of the window may
+    // take the name as the button's as soon as the caption is set.
+    auto *button = new QPushButton(parent);
     button->setObjectName(name);
+    button->setText(caption);
     button->setGeometry(rect);
     button->setFont(font);
     // Enter presses the focused button, as the space bar does; no button is
@@ -455,19 +458,22 @@ void GameWindow::announce(const QString &text)
         return;
     emit announced(text);
     QWidget *target = focusWidget();
-    if (!target || target == this)
+    if (!target || target == this || (newsReadElsewhere_ && target->hasFocus()))
         return;
     if (target != announcedOn_) {
-        takeBackAnnouncement(announcedOn_);
+        takeBackAnnouncement(announcedOn_, target);
         announcedOn_ = target;
         descriptionBefore_ = target->accessibleDescription();
     }
     target->setAccessibleDescription(text);
 }
 
-void GameWindow::takeBackAnnouncement(QWidget *focusLeft)
+// The news stay with their control while the focus is nowhere in the program
+// (the window is being activated, or another program has it), and go once
+// another control has the focus.
+void GameWindow::takeBackAnnouncement(QWidget *, QWidget *focusNow)
 {
-    if (!announcedOn_ || focusLeft != announcedOn_)
+    if (!announcedOn_ || !focusNow || focusNow == announcedOn_)
         return;
     announcedOn_->setAccessibleDescription(descriptionBefore_);
     announcedOn_ = nullptr;

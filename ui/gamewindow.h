@@ -52,6 +52,12 @@ public:
     /// the soak run so that they need not wait.
     static void setLockUnit(std::chrono::milliseconds unit);
 
+    /// Where something else reads announced() aloud as it comes (a web
+    /// page's live region), the focused control is no longer given the same
+    /// news to say: only a control that the focus has yet to reach carries
+    /// them, for when it gets there.
+    void setNewsReadElsewhere(bool elsewhere) { newsReadElsewhere_ = elsewhere; }
+
 signals:
     /// "Menu": the window wants to be closed and the start window opened.
     void menuRequested();
@@ -100,7 +106,7 @@ private:
     void Command28_Click();
     void describeStage();
     void announce(const QString &text);
-    void takeBackAnnouncement(QWidget *focusLeft);
+    void takeBackAnnouncement(QWidget *focusLeft, QWidget *focusNow);
 
     const Kind kind_;
     const GameWindowDesign::TabOrder tabOrder_;
@@ -123,6 +129,7 @@ private:
     // its own description, given back when the focus leaves it.
     QPointer<QWidget> announcedOn_;
     QString descriptionBefore_;
+    bool newsReadElsewhere_ = false;
     // Where the focus goes back once a check is over; the window holds it
     // meanwhile.
     QPointer<QWidget> focusAfterCheck_;

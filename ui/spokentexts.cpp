@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QString character(char32_t c)
@@ -46,8 +48,12 @@ QString SpokenTexts::guess(const QString &letter, int hits, const Game &game)
         result = QStringLiteral("%1 c'è.").arg(letter);
     else
         result = QStringLiteral("%1 c'è %2 volte.").arg(letter).arg(hits);
-    return result + QStringLiteral(" Parola: %1. Errori: %2.")
-                        .arg(spelledMask(game.maskedWord()), errors(game.misses()));
+    // The keys still answer once the game is lost, and each miss still
+    // counts; past the six that lose it, the listener hears that it is lost.
+    const QString count = game.misses() > GallowsStages::kMissesToLose
+        ? QStringLiteral("Errori: più di %1, la partita è persa.").arg(GallowsStages::kMissesToLose)
+        : QStringLiteral("Errori: %1.").arg(errors(game.misses()));
+    return result + QStringLiteral(" Parola: %1. ").arg(spelledMask(game.maskedWord())) + count;
 }
 
 QString SpokenTexts::endOfGame(const QString &message, GameWindowDesign::TabOrder tabOrder)
@@ -63,6 +69,8 @@ QString SpokenTexts::endOfGame(const QString &message, GameWindowDesign::TabOrde
 
 QString SpokenTexts::gallows(int misses)
 {
+    // The drawing stays whole past the six misses that complete it.
+    misses = std::min(misses, GallowsStages::kMissesToLose);
     return QStringLiteral("Forca: %1 %2 su %3")
         .arg(misses)
         .arg(misses == 1 ? QStringLiteral("errore") : QStringLiteral("errori"))

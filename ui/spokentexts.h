@@ -18,11 +18,13 @@ QString errors(int misses);
 /// A new game: the length of the word and its first and last characters.
 QString newWord(const QString &mask);
 /// The result of a guess once its lock is over: the letter found or not,
-/// the word as it now stands, the misses.
+/// the word as it now stands, the misses; past the six that lose the game,
+/// that it is lost.
 QString guess(const QString &letter, int hits, const Game &game);
 /// The win or loss message, and where "Ancora" stands in the tab order.
 QString endOfGame(const QString &message, GameWindowDesign::TabOrder tabOrder);
-/// The name of the gallows drawing: "Forca: 2 errori su 6".
+/// The name of the gallows drawing: "Forca: 2 errori su 6"; past six
+/// misses, the whole drawing's "Forca: 6 errori su 6".
 QString gallows(int misses);
 
 } // namespace SpokenTexts
