@@ -3,6 +3,7 @@
 utterance it would speak to a file, one JSON string a line.
 
 Usage: run_orca.py SPEECH_FILE [DEBUG_FILE]
+       OMBRASTRO_ORCA_SETTINGS='{"layoutMode": false}' run_orca.py ...
 
 Orca's own launcher (/usr/bin/orca) is not used: it refuses to start while
 another Orca of the same user runs, which is the case when tests run side
@@ -12,6 +13,7 @@ key echo, so that what is recorded is what the program gives to be read.
 """
 import json
 import logging
+import os
 import sys
 
 SPEECH_PREFIX = "SPEECH OUTPUT: '"
@@ -52,14 +54,18 @@ def main():
 
     from orca import orca
     manager = orca.getSettingsManager()
-    manager.activate(None, {
+    settings = {
         "speechServerFactory": "none",
         "speechFactoryModules": [],
         "enableBraille": False,
         "enableKeyEcho": False,
         "enableEchoByCharacter": False,
         "enableEchoByWord": False,
-    })
+    }
+    # A check may set more of Orca's settings, as a player would in Orca's
+    # preferences (a JSON object of setting names and values).
+    settings.update(json.loads(os.environ.get("OMBRASTRO_ORCA_SETTINGS", "{}")))
+    manager.activate(None, settings)
     return orca.main()
 
 

@@ -142,14 +142,14 @@ class Orca:
         self.heard += new
         return new
 
-    def during(self, action, expected, what):
+    def during(self, action, expected, what, timeout=STEP_TIMEOUT):
         """Runs action() and returns what Orca says because of it: everything
         until each text in expected has been said and Orca has been quiet
         for a moment."""
         self.read()
         action()
         said = []
-        deadline = time.monotonic() + STEP_TIMEOUT
+        deadline = time.monotonic() + timeout
         last_news = time.monotonic()
         while True:
             if self.process.poll() is not None:
@@ -237,6 +237,19 @@ def play(orca, env, game):
     return steps
 
 
+def played(what, log_path, play):
+    """Runs play(), the game by ear; should it fail, shows the end of the
+    output of what was played (its log is at log_path)."""
+    begin = time.monotonic()
+    try:
+        play()
+    except Failure:
+        with open(log_path, errors="replace") as log:
+            print(f"{what}'s output:", log.read()[-2000:], sep="\n")
+        raise
+    print(f"{what}: played by ear in {time.monotonic() - begin:.1f} s")
+
+
 def check(program):
     for tool in ("dbus-daemon", "dbus-send", "xdotool"):
         if not shutil.which(tool):
@@ -268,14 +281,7 @@ def check(program):
                 game = start([program], dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
                              cwd=folder, stdout=log, stderr=subprocess.STDOUT)
             started.append(game)
-            begin = time.monotonic()
-            try:
-                play(orca, env, game)
-            except Failure:
-                with open(os.path.join(folder, "program.log"), errors="replace") as log:
-                    print("program output:", log.read()[-2000:], sep="\n")
-                raise
-            print(f"played by ear in {time.monotonic() - begin:.1f} s")
+            played("the program", os.path.join(folder, "program.log"), lambda: play(orca, env, game))
         finally:
             for process in reversed(started):
                 stop(process)

@@ -300,7 +300,9 @@ export async function qtWindows(page) {
                     text: (text(element) ?? '').trim(),
                     name: element.getAttribute('name') ?? element.getAttribute('aria-label') ?? '',
                     description: element.getAttribute('aria-description') ?? '',
-                    hidden: element.getAttribute('aria-hidden') === 'true',
+                    // Hidden from a screen reader: by Qt, or by the page,
+                    // which shows Qt's text boxes as paragraphs.
+                    hidden: element.getAttribute('aria-hidden') === 'true' || element.hidden || element.inert,
                 })) : [],
             };
         });

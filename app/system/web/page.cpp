@@ -75,6 +75,7 @@ void Browser::prepare(std::function<void()> playAgainCall, std::function<void()>
         QFontDatabase::addApplicationFont(QString::fromLatin1(face));
 
     ScreenReader::installShownTexts();
+    ScreenReader::followFocus();
 
     // The page stays when the last window closes: it says that the game is
     // over and offers to play again. A window that closes to open the next
@@ -103,6 +104,7 @@ void Browser::show(QWidget *window)
     window->setVisible(true);
 
     ScreenReader::turnOnViewOnce();
+    ScreenReader::nameWindow(window);
     tellPage("ombrastro-finestra");
 
     if (chosen)

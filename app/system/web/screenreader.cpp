@@ -1,6 +1,7 @@
 // The screen reader's view of the windows in a web page: shown texts named
-// as a listener needs them, the view turned on for the player, and the live
-// region that reads the game's news.
+// as a listener needs them, the view turned on for the player and tidied to
+// be read in order, the page's focus moved along with the game's, and the
+// live region that reads the game's news.
 
 #include "screenreader.h"
 
@@ -8,8 +9,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStringList>
+#include <QWidget>
+#include <QWindow>
 
 #include <emscripten.h>
 
@@ -31,6 +37,55 @@ EM_JS(void, turnOnScreenReaderView, (), {
     }, 0));
 });
 
+// What Qt's view shows a screen reader, made fit to be read in order, by
+// browse mode too: a text that a box shows is a paragraph in the box's
+// place, not a text field with no name; Qt's own text fields stand aside
+// for the page's text input, which takes the typing; a window's own element
+// is the heading that gives its title, at the window's top. Kept up as Qt
+// changes its view.
+EM_JS(void, tidyViewOnce, (), {
+    const host = document.querySelector("#qt-shadow-container");
+    const root = host && host.shadowRoot;
+    if (!root || root.ombrastroTidy)
+        return;
+    root.ombrastroTidy = true;
+    const style = document.createElement("style");
+    style.textContent = ".qt-window-a11y-container > .ombrastro-titolo { height: 1px !important; overflow: hidden; }";
+    root.appendChild(style);
+    const tidy = () => {
+        for (const view of root.querySelectorAll(".qt-window-a11y-container[data-titolo]")) {
+            const own = root.getElementById(view.dataset.titolo);
+            if (own && own.parentNode === view && !own.classList.contains("ombrastro-titolo")) {
+                own.setAttribute("role", "heading");
+                own.setAttribute("aria-level", "1");
+                own.classList.add("ombrastro-titolo");
+            }
+        }
+        for (const field of root.querySelectorAll(".qt-window-a11y-container > textarea, .qt-window-a11y-container > input[id]")) {
+            field.inert = true;
+            if (field.tagName !== "TEXTAREA")
+                continue;
+            let shown = field.ombrastroShown;
+            if (!shown) {
+                shown = field.ombrastroShown = document.createElement("p");
+                shown.className = "ombrastro-testo";
+            }
+            if (shown.previousSibling !== field)
+                field.after(shown);
+            if (shown.textContent !== field.value)
+                shown.textContent = field.value;
+            if (shown.style.cssText !== field.style.cssText)
+                shown.style.cssText = field.style.cssText;
+            const hidden = field.getAttribute("aria-hidden") === "true";
+            if (shown.hidden !== hidden)
+                shown.hidden = hidden;
+        }
+    };
+    new MutationObserver(tidy).observe(root, { subtree: true, childList: true, characterData: true,
+                                                attributes: true, attributeFilter: ["aria-hidden", "style", "data-titolo"] });
+    tidy();
+});
+
 EM_JS(void, speak, (const char *text), {
     const region = document.getElementById("annuncio");
     if (!region)
@@ -40,6 +95,174 @@ EM_JS(void, speak, (const char *text), {
     const news = UTF8ToString(text);
     setTimeout(() => { region.textContent = news; }, 50);
 });
+
+// The page's focus to the element of the view with this id, once it is
+// there and shown: a window's elements come a moment after the window. Only
+// the latest call counts.
+EM_JS(void, focusViewElement, (const char *id, const char *classId, const char *name), {
+    const wanted = UTF8ToString(id);
+    const byClass = UTF8ToString(classId);
+    const named = UTF8ToString(name);
+    const turn = (Module.ombrastroFocusTurn = (Module.ombrastroFocusTurn || 0) + 1);
+    let tries = 0;
+    const attempt = () => {
+        if (turn !== Module.ombrastroFocusTurn)
+            return;
+        const host = document.querySelector("#qt-shadow-container");
+        const root = host && host.shadowRoot;
+        // A control named only after Qt's view made its element has the
+        // element's id from its class: it is the one that bears its name.
+        const element = root && (root.getElementById(wanted) ||
+            [...root.querySelectorAll(".qt-window-a11y-container > *")].find(
+                (candidate) => candidate.id === byClass && candidate.textContent === named));
+        if (element && element.getAttribute("aria-hidden") !== "true") {
+            // While the window itself holds the game's focus (during a key
+            // lock) the page's waits in the window on an empty element, of
+            // which the screen reader has nothing to say.
+            let target = element;
+            if (!element.matches("button, input, textarea")) {
+                const view = element.closest(".qt-window-a11y-container");
+                target = view && view.querySelector(":scope > .ombrastro-attesa");
+                if (view && !target) {
+                    target = document.createElement("div");
+                    target.className = "ombrastro-attesa";
+                    target.tabIndex = -1;
+                    view.appendChild(target);
+                }
+            }
+            if (target && target !== host.shadowRoot.activeElement)
+                target.focus({ preventScroll: true });
+            return;
+        }
+        if (++tries < 30)
+            requestAnimationFrame(attempt);
+    };
+    attempt();
+});
+
+// Qt's hidden text input, which takes what the player types. While a control
+// that takes typing has the focus it stands in that control's window, in
+// the window's part of the view, named after the control, so that the
+// screen reader hears it there; its keys then go no further than Qt's own
+// handling of the input, as they do from the page. Otherwise it waits in
+// the page, hidden from the screen reader.
+EM_JS(void, placeTextInput, (int number, const char *label, const char *description), {
+    Module.ombrastroFocusTurn = (Module.ombrastroFocusTurn || 0) + 1;
+    let input = Module.ombrastroTextInput;
+    if (!input) {
+        input = [...document.body.children].find(
+            (element) => element.tagName === "INPUT" && element["data-qinputcontext"] !== undefined);
+        if (!input)
+            return;
+        Module.ombrastroTextInput = input;
+        const keepKeys = (event) => event.stopPropagation();
+        input.addEventListener("keydown", keepKeys);
+        input.addEventListener("keyup", keepKeys);
+    }
+    const host = document.querySelector("#qt-shadow-container");
+    const window = number && host && host.shadowRoot && host.shadowRoot.getElementById("qt-window-" + number);
+    const view = window && window.querySelector(".qt-window-a11y-container");
+    const place = view || document.body;
+    if (input.parentNode !== place) {
+        const focused = document.activeElement === input || (host && host.shadowRoot && host.shadowRoot.activeElement === input);
+        place.appendChild(input);
+        if (view || focused)
+            input.focus({ preventScroll: true });
+    }
+    if (view) {
+        input.setAttribute("aria-label", UTF8ToString(label));
+        const more = UTF8ToString(description);
+        if (more)
+            input.setAttribute("aria-description", more);
+        else
+            input.removeAttribute("aria-description");
+        input.removeAttribute("aria-hidden");
+        input.removeAttribute("tabindex");
+    } else {
+        input.removeAttribute("aria-label");
+        input.removeAttribute("aria-description");
+        input.setAttribute("aria-hidden", "true");
+        input.setAttribute("tabindex", "-1");
+    }
+});
+
+// A window's part of the view, named with its title; its frame (the title
+// bar with its pictures) is left out: the name says it. The window's own
+// element, which Qt gives the title too, becomes its heading (see
+// tidyViewOnce()).
+EM_JS(void, nameViewWindow, (int number, const char *title, const char *id), {
+    const host = document.querySelector("#qt-shadow-container");
+    const window = host && host.shadowRoot && host.shadowRoot.getElementById("qt-window-" + number);
+    if (!window)
+        return;
+    host.setAttribute("role", "application");
+    host.setAttribute("aria-roledescription", "gioco");
+    host.setAttribute("aria-label", document.title);
+    const view = window.querySelector(".qt-window-a11y-container");
+    if (view) {
+        view.setAttribute("role", "dialog");
+        view.setAttribute("aria-label", UTF8ToString(title));
+    }
+    if (view)
+        view.dataset.titolo = UTF8ToString(id);
+    const bar = window.querySelector(".title-bar");
+    if (bar)
+        bar.setAttribute("aria-hidden", "true");
+});
+
+// The id that Qt gives the element of a control in its view: the names of
+// the objects from the application down, a class name where there is none.
+// The view takes the id when it first hears of the control, which may be
+// before the control has its name; \a byClass gives the id it has then.
+QString viewId(QWidget *widget, bool byClass = false)
+{
+    QStringList names;
+    for (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget); iface; iface = iface->parent()) {
+        const QObject *object = iface->object();
+        if (!object)
+            continue;
+        const bool useClass = object->objectName().isEmpty() || (byClass && object == widget);
+        names.prepend(useClass ? QString::fromUtf8(object->metaObject()->className()) : object->objectName());
+    }
+    return names.join(u'.');
+}
+
+bool takesTyping(const QWidget *widget)
+{
+    return widget->testAttribute(Qt::WA_InputMethodEnabled) && widget->isEnabled();
+}
+
+// The number of the page's element for a window that the page shows; 0
+// for one that it does not (yet, or any longer).
+int windowNumber(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle && handle->handle() && window->isVisible() ? int(handle->winId()) : 0;
+}
+
+void focusMoved(QWidget *now)
+{
+    // A window that is closing hands its focus from control to control as
+    // they go: nothing of it is shown any longer.
+    if (!now || !windowNumber(now->window()))
+        return;
+    if (!takesTyping(now)) {
+        placeTextInput(0, "", "");
+        const QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(now);
+        focusViewElement(viewId(now).toUtf8().constData(), viewId(now, true).toUtf8().constData(),
+                         iface ? iface->text(QAccessible::Name).toUtf8().constData() : "");
+        return;
+    }
+    // A box in a titled frame is named as the player sees it, by the
+    // frame's title; its own name then says what it is for.
+    QString label = now->accessibleName();
+    QString description = now->accessibleDescription();
+    if (const auto *frame = qobject_cast<const QGroupBox *>(now->parentWidget()); frame && !frame->title().isEmpty()) {
+        description = label;
+        label = frame->title();
+    }
+    placeTextInput(windowNumber(now->window()), label.toUtf8().constData(), description.toUtf8().constData());
+}
 
 // A box that only shows a text, as the screen reader in the page sees it:
 // Qt turns a read-only text into a read-only text area that holds it, and an
@@ -110,6 +333,17 @@ void ScreenReader::turnOnViewOnce()
         return;
     on = true;
     turnOnScreenReaderView();
+}
+
+void ScreenReader::followFocus()
+{
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) { focusMoved(now); });
+}
+
+void ScreenReader::nameWindow(QWidget *window)
+{
+    tidyViewOnce();
+    nameViewWindow(windowNumber(window), window->windowTitle().toUtf8().constData(), viewId(window).toUtf8().constData());
 }
 
 void Browser::announce(const QString &text)

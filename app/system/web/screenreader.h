@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 /// The screen reader's view of the windows in a web page. Browser::announce()
 /// reads the game's news through the page's live region.
 namespace ScreenReader {
@@ -11,5 +13,16 @@ void installShownTexts();
 /// Turns on Qt's view of the windows for the page's screen reader, once the
 /// first window has been drawn; later calls do nothing.
 void turnOnViewOnce();
+
+/// Moves the page's focus along with the game's, to the element of the
+/// screen-reader view that stands for the focused control, so that the
+/// page's screen reader says each control as the player reaches it; a
+/// control that takes typing keeps the page's text input, named after it.
+/// Called before the first window.
+void followFocus();
+
+/// Makes the screen-reader view of \a window a window the page's screen
+/// reader names with its title, and shows none of its frame.
+void nameWindow(QWidget *window);
 
 } // namespace ScreenReader
