@@ -138,7 +138,9 @@ def play(orca, env, browser):
 
     step("Inser opens", lambda: keys(env, "Tab", "Tab", "space"),
          INSER_TITLE, "Inserisci la Parola", "campo inserimento")
-    step("the companion types the word", lambda: type_text(env, "cane"), "c", "a", "n", "e")
+    step("the companion types the word", lambda: type_text(env, "cane"), "c")
+    # Orca's "where am I" says the focused entry with what it holds.
+    step("where am I", lambda: keys(env, "KP_Enter"), "Inserisci la Parola campo inserimento cane")
     step("Tab to Vai", lambda: keys(env, "Tab"), "Vai pulsante")
     step("Form3 opens", lambda: keys(env, "space"),
          FORM3_TITLE, "Lettera A pulsante", "Parola di 4 lettere: inizia con C, finisce con E.")
@@ -154,6 +156,8 @@ def play(orca, env, browser):
         step("Orca+A again", lambda: keys(env, "KP_Insert+a"), "Modalità navigazione")
     step("browse mode reads the window from its top", lambda: keys(env, "ctrl+Home", *["Down"] * 8),
          FORM3_TITLE, "Parola da indovinare: CANE", "Lettera B")
+    # Enter on the key that browse mode has reached presses it.
+    step("a key pressed from browse mode", lambda: keys(env, "Return"), " non c'è. Parola: C, A, N, E.")
     return heard
 
 

@@ -10,7 +10,9 @@
 // starts it again; the accessibility tree shows the word, each guess's
 // result and the gallows; the player's own list is written, kept and played
 // (ownwords.mjs); the page is an app that plays offline and updates itself
-// whole (offline.mjs); the page logs no error of its own.
+// whole (offline.mjs); axe-core finds no critical or serious fault in any
+// state of the page, from its loading to its end; the page logs no error of
+// its own.
 //
 // Usage: NODE_PATH=.../node_modules node check.mjs FOLDER [WORDS]
 //   FOLDER is the folder scripts/web prints; NODE_PATH names the node_modules
@@ -21,7 +23,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-    a11yElement, announcement, CheckFailure, clickAt, design, describeWindows, expect,
+    a11yElement, announcement, CheckFailure, clickAt, design, describeWindows, expect, expectAccessible,
     keyRect, launchChromium, maskFits, maskOf, near, openGame, pageFocus, pageState, pressCloseBox, pressKeys,
     serveFolder, shownA11y, shownWindows, tapAt, titles, until, waitForNoWindow, waitForState,
     waitForWindow, windowByTitle, windowsByTitle, wordsOf,
@@ -106,6 +108,7 @@ check('the page loads and draws the start window at its design size', async ({ o
     const page = await open();
     const start = await startWindow(page, 60_000);
     const seconds = (Date.now() - loadStarted) / 1000;
+    await expectAccessible(page, 'the start window');
 
     const head = await page.evaluate(() => ({
         lang: document.documentElement.lang,
@@ -156,6 +159,8 @@ check('the page says how far the loading has come, and in Italian what a browser
             }).observe(document, { subtree: true, childList: true, characterData: true });
         },
     });
+    if (await pageState(page) === 'caricamento')
+        await expectAccessible(page, 'the page loading');
     await waitForState(page, 'gioco', 90_000);
     const seen = await page.evaluate(() => window.__avanzamento);
     const percents = seen.map((text) => /^Caricamento del gioco: (\d+) %$/.exec(text)?.[1]).filter(Boolean).map(Number);
@@ -252,6 +257,8 @@ check('a whole game by the keyboard, to its end message and "Ancora"', async ({ 
             const next = String.fromCharCode(letter.charCodeAt(0) + 1);
             expect(shownA11y(form1, `Lettera ${next}`), `${next} was guessed too: the second Space was not held by the lock`);
         }
+        if (guessed.size === 1)
+            await expectAccessible(page, 'Form1 during a game');
         if (result.text.includes('Per giocare ancora'))
             break;
         expect(guessed.size < 26 && result.misses < 6 && mask.includes('-'),
@@ -267,6 +274,7 @@ check('a whole game by the keyboard, to its end message and "Ancora"', async ({ 
         expect(word && maskFits(mask, word), `the loss does not name a word that fits "${mask}": ${result.text}`);
     }
     await until('"Ancora" in Form1', async () => shownA11y(await windowByTitle(page, titles.form1), 'Ancora'));
+    await expectAccessible(page, 'Form1 at the end of a game, with its message');
     return `${won ? 'won' : 'lost'} at "${mask}" with ${result.misses} misses, ${guessed.size} guesses`;
 });
 
@@ -299,6 +307,7 @@ check('the companion\'s word: typed with an accent, played in Form3 and won by t
     const inser = await openFromStart(page, 'command3', titles.inser);
     expect(near(inser.canvas.width, design.inser.size[0]) && near(inser.canvas.height, design.inser.size[1]),
         `Inser's canvas is ${inser.canvas.width}x${inser.canvas.height}, not 349x188`);
+    await expectAccessible(page, 'Inser');
     // The entry has the focus: the word goes straight into it.
     const entry = async () => a11yElement(await windowByTitle(page, titles.inser), 'perché');
     await page.keyboard.type('perché');
@@ -313,6 +322,7 @@ check('the companion\'s word: typed with an accent, played in Form3 and won by t
     await clickAt(page, await windowByTitle(page, titles.inser), 'inser', vaiRect);
     await waitForWindow(page, titles.form3);
     await waitForNoWindow(page, titles.inser);
+    await expectAccessible(page, 'Form3');
 
     // The first guess shows the word's mask; the focus is then on the key
     // after the one guessed, and Tab moves along the keys still shown.
@@ -375,6 +385,7 @@ check('Form2 without a site word file plays the example words and says so', asyn
     const examples = wordsOf(fs.readFileSync(path.join(folder, 'esempio/Parole.txt'), 'latin1'));
     await openFromStart(page, 'command2', titles.form2);
     const message = await waitForWindow(page, titles.example);
+    await expectAccessible(page, 'Form2 with the example\'s message');
     const text = message.a11y.map((e) => e.text).join(' ');
     expect(/esempio/iu.test(text), `the "Parole di esempio" message says nothing of the example: ${JSON.stringify(text)}`);
     const asked = site.requests.filter((r) => r.path.endsWith('/Parole.txt')).map((r) => `${r.path} ${r.status}`);
@@ -494,6 +505,7 @@ check('the close box of the last window ends the game; "Gioca ancora" starts it 
     await pressCloseBox(page, start);
     await waitForState(page, 'fine');
     expect(await page.locator('#fine').isVisible(), '#fine is not shown after the last window closed');
+    await expectAccessible(page, 'the page after the game, with "Gioca ancora"');
     expect((await shownWindows(page)).length === 0, `windows are still shown: ${describeWindows(await shownWindows(page))}`);
     const button = page.locator('#fine button#gioca-ancora');
     expect((await button.textContent())?.trim() === 'Gioca ancora', 'the button in #fine is not "Gioca ancora"');

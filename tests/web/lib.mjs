@@ -11,7 +11,10 @@ import path from 'node:path';
 
 // playwright-core is installed outside the work tree (scripts/check-web puts
 // it in the cache): require() finds it through NODE_PATH, which import does not read.
-const { chromium } = createRequire(import.meta.url)('playwright-core');
+const require = createRequire(import.meta.url);
+const { chromium } = require('playwright-core');
+// axe-core, the accessibility audit, is put into the page when a check asks.
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 export const titles = {
     inizio: "Gioco dell'Ombrastro (Impostazioni)",
@@ -378,6 +381,19 @@ export async function tapAt(page, window, form, rect) {
 // and then what it shows).
 export function a11yElement(window, name) {
     return window.a11y.find((e) => e.text === name || e.text.startsWith(`${name}: `)) ?? null;
+}
+
+// axe-core's audit of the page as it is now, Qt's windows (in their shadow
+// root) included: fails with what it finds critical or serious, naming the
+// state of the page that was audited.
+export async function expectAccessible(page, state) {
+    if (!(await page.evaluate(() => typeof window.axe === 'object')))
+        await page.evaluate(axeSource);
+    const violations = await page.evaluate(async () =>
+        (await window.axe.run(document, { resultTypes: ['violations'] })).violations
+            .filter((v) => v.impact === 'critical' || v.impact === 'serious')
+            .map((v) => `${v.impact} ${v.id} (${v.help}): ${v.nodes.slice(0, 3).map((n) => n.html.slice(0, 100)).join(' | ')}`));
+    expect(violations.length === 0, `axe-core, ${state}: ${violations.join('; ')}`);
 }
 
 export function shownA11y(window, name) {

@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 import {
-    clickAt, describeWindows, expect, launchChromiumProfile, maskFits, openGame, pageState, pressCloseBox,
+    clickAt, describeWindows, expect, expectAccessible, launchChromiumProfile, maskFits, openGame, pageState, pressCloseBox,
     shownWindows, titles, until, waitForNoWindow, waitForState, waitForWindow, windowByTitle,
 } from './lib.mjs';
 
@@ -266,6 +266,8 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
             await typeList(page, window, ['DOPO', 'ANCORA']);
             await clickAt(page, window, form, layout.keep);
             const message = await waitForMessage(page, refusal.says);
+            if (!said.length)
+                await expectAccessible(page, '"Le tue parole" with a refusal');
             const text = await messageText(message);
             expect(/La lista conservata prima è rimasta com'era/.test(text), `the message for ${refusal.name} does not say that the old list stays: ${text}`);
             expect((await kept(page)) === 'PRIMA', `after ${refusal.name} the browser keeps ${JSON.stringify(await kept(page))}`);

@@ -53,6 +53,22 @@ EM_JS(void, tidyViewOnce, (), {
     style.textContent = ".qt-window-a11y-container > .ombrastro-titolo { height: 1px !important; overflow: hidden; }";
     root.appendChild(style);
     const tidy = () => {
+        // Every window, the game's and the messages, is a dialog named
+        // with its title; its frame (the title bar with its pictures) is
+        // left out: the name says it.
+        for (const window of root.querySelectorAll(".qt-window")) {
+            const bar = window.querySelector(".title-bar");
+            if (bar && bar.getAttribute("aria-hidden") !== "true")
+                bar.setAttribute("aria-hidden", "true");
+            const view = window.querySelector(".qt-window-a11y-container");
+            const title = bar && bar.querySelector(".window-name");
+            if (!view || !title)
+                continue;
+            if (view.getAttribute("role") !== "dialog")
+                view.setAttribute("role", "dialog");
+            if (title.textContent && view.getAttribute("aria-label") !== title.textContent)
+                view.setAttribute("aria-label", title.textContent);
+        }
         for (const view of root.querySelectorAll(".qt-window-a11y-container[data-titolo]")) {
             const own = root.getElementById(view.dataset.titolo);
             if (own && own.parentNode === view && !own.classList.contains("ombrastro-titolo")) {
@@ -96,6 +112,22 @@ EM_JS(void, speak, (const char *text), {
     setTimeout(() => { region.textContent = news; }, 50);
 });
 
+// Where the page's focus waits in a window's part of the view while the
+// window itself holds the game's focus: an empty element, of which the
+// screen reader has nothing to say.
+EM_JS(void, installWaitingPlace, (), {
+    Module.ombrastroWaitIn = (view) => {
+        let place = view.querySelector(":scope > .ombrastro-attesa");
+        if (!place) {
+            place = document.createElement("div");
+            place.className = "ombrastro-attesa";
+            place.tabIndex = -1;
+            view.appendChild(place);
+        }
+        return place;
+    };
+});
+
 // The page's focus to the element of the view with this id, once it is
 // there and shown: a window's elements come a moment after the window. Only
 // the latest call counts.
@@ -117,20 +149,10 @@ EM_JS(void, focusViewElement, (const char *id, const char *classId, const char *
                 (candidate) => candidate.id === byClass && candidate.textContent === named));
         if (element && element.getAttribute("aria-hidden") !== "true") {
             // While the window itself holds the game's focus (during a key
-            // lock) the page's waits in the window on an empty element, of
-            // which the screen reader has nothing to say.
-            let target = element;
-            if (!element.matches("button, input, textarea")) {
-                const view = element.closest(".qt-window-a11y-container");
-                target = view && view.querySelector(":scope > .ombrastro-attesa");
-                if (view && !target) {
-                    target = document.createElement("div");
-                    target.className = "ombrastro-attesa";
-                    target.tabIndex = -1;
-                    view.appendChild(target);
-                }
-            }
-            if (target && target !== host.shadowRoot.activeElement)
+            // lock) the page's waits in the window.
+            const view = element.closest(".qt-window-a11y-container");
+            const target = element.matches("button, input, textarea") ? element : view && Module.ombrastroWaitIn(view);
+            if (target && target !== root.activeElement)
                 target.focus({ preventScroll: true });
             return;
         }
@@ -158,6 +180,17 @@ EM_JS(void, placeTextInput, (int number, const char *label, const char *descript
         const keepKeys = (event) => event.stopPropagation();
         input.addEventListener("keydown", keepKeys);
         input.addEventListener("keyup", keepKeys);
+        // Qt gives it the focus at each move of the game's focus. Unless a
+        // control that takes typing has it, the page's focus stays where it
+        // is while that is an element of a window shown, on its way to the
+        // control's element: a screen reader hears no text input on the
+        // way. With no such element it does take the focus, and the keys.
+        input.focus = function (options) {
+            const screen = document.querySelector("#qt-shadow-container");
+            const active = screen && screen.shadowRoot && screen.shadowRoot.activeElement;
+            if (Module.ombrastroTyping || !active || !active.isConnected || active === input)
+                HTMLElement.prototype.focus.call(this, options);
+        };
     }
     const host = document.querySelector("#qt-shadow-container");
     const window = number && host && host.shadowRoot && host.shadowRoot.getElementById("qt-window-" + number);
@@ -167,8 +200,9 @@ EM_JS(void, placeTextInput, (int number, const char *label, const char *descript
         const focused = document.activeElement === input || (host && host.shadowRoot && host.shadowRoot.activeElement === input);
         place.appendChild(input);
         if (view || focused)
-            input.focus({ preventScroll: true });
+            HTMLElement.prototype.focus.call(input, { preventScroll: true });
     }
+    Module.ombrastroTyping = Boolean(view);
     if (view) {
         input.setAttribute("aria-label", UTF8ToString(label));
         const more = UTF8ToString(description);
@@ -186,11 +220,10 @@ EM_JS(void, placeTextInput, (int number, const char *label, const char *descript
     }
 });
 
-// A window's part of the view, named with its title; its frame (the title
-// bar with its pictures) is left out: the name says it. The window's own
-// element, which Qt gives the title too, becomes its heading (see
-// tidyViewOnce()).
-EM_JS(void, nameViewWindow, (int number, const char *title, const char *id), {
+// The game as one application in the page, which keeps a screen reader in
+// its focus mode, where the keys go to the game; and the element of a
+// window of the game that becomes the window's heading (see tidyViewOnce()).
+EM_JS(void, markViewWindow, (int number, const char *id), {
     const host = document.querySelector("#qt-shadow-container");
     const window = host && host.shadowRoot && host.shadowRoot.getElementById("qt-window-" + number);
     if (!window)
@@ -199,15 +232,8 @@ EM_JS(void, nameViewWindow, (int number, const char *title, const char *id), {
     host.setAttribute("aria-roledescription", "gioco");
     host.setAttribute("aria-label", document.title);
     const view = window.querySelector(".qt-window-a11y-container");
-    if (view) {
-        view.setAttribute("role", "dialog");
-        view.setAttribute("aria-label", UTF8ToString(title));
-    }
     if (view)
         view.dataset.titolo = UTF8ToString(id);
-    const bar = window.querySelector(".title-bar");
-    if (bar)
-        bar.setAttribute("aria-hidden", "true");
 });
 
 // The id that Qt gives the element of a control in its view: the names of
@@ -337,13 +363,14 @@ void ScreenReader::turnOnViewOnce()
 
 void ScreenReader::followFocus()
 {
+    installWaitingPlace();
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) { focusMoved(now); });
 }
 
 void ScreenReader::nameWindow(QWidget *window)
 {
     tidyViewOnce();
-    nameViewWindow(windowNumber(window), window->windowTitle().toUtf8().constData(), viewId(window).toUtf8().constData());
+    markViewWindow(windowNumber(window), viewId(window).toUtf8().constData());
 }
 
 void Browser::announce(const QString &text)

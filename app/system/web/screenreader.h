@@ -21,8 +21,9 @@ void turnOnViewOnce();
 /// Called before the first window.
 void followFocus();
 
-/// Makes the screen-reader view of \a window a window the page's screen
-/// reader names with its title, and shows none of its frame.
+/// Gets the screen-reader view of the page ready for \a window, just shown:
+/// every window is named with its title and shows none of its frame, and
+/// its own element becomes its heading.
 void nameWindow(QWidget *window);
 
 } // namespace ScreenReader
