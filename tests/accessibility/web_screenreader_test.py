@@ -139,8 +139,9 @@ def play(orca, env, browser):
     step("Inser opens", lambda: keys(env, "Tab", "Tab", "space"),
          INSER_TITLE, "Inserisci la Parola", "campo inserimento")
     step("the companion types the word", lambda: type_text(env, "cane"), "c")
-    # Orca's "where am I" says the focused entry with what it holds.
-    step("where am I", lambda: keys(env, "KP_Enter"), "Inserisci la Parola campo inserimento cane")
+    # What the entry holds, read again: Orca's "say line" (Chromium) and
+    # "where am I" (Firefox) say it.
+    step("the entry read again", lambda: keys(env, "KP_Up", "KP_Enter"), "cane")
     step("Tab to Vai", lambda: keys(env, "Tab"), "Vai pulsante")
     step("Form3 opens", lambda: keys(env, "space"),
          FORM3_TITLE, "Lettera A pulsante", "Parola di 4 lettere: inizia con C, finisce con E.")
