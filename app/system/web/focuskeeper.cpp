@@ -52,7 +52,9 @@ void FocusKeeper::giveBackLater(Again again)
             if (playerActed_)
                 deleteLater();
         }
-        if (!chosen_ || !chosen_->isVisible() || !chosen_->isEnabled()
+        // A message shown over the window meanwhile keeps the focus.
+        const QWidget *active = QApplication::activeWindow();
+        if (!chosen_ || !chosen_->isVisible() || !chosen_->isEnabled() || (active && active != window_)
             || (again == Again::OnlyIfMoved && (playerActed_ || QApplication::focusWidget() == chosen_)))
             return;
         if (QWidget *focused = QApplication::focusWidget())

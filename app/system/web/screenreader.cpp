@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -131,7 +132,7 @@ EM_JS(void, installWaitingPlace, (), {
 // The page's focus to the element of the view with this id, once it is
 // there and shown: a window's elements come a moment after the window. Only
 // the latest call counts.
-EM_JS(void, focusViewElement, (const char *id, const char *classId, const char *name), {
+EM_JS(void, focusViewElement, (int number, const char *id, const char *classId, const char *name), {
     const wanted = UTF8ToString(id);
     const byClass = UTF8ToString(classId);
     const named = UTF8ToString(name);
@@ -142,11 +143,15 @@ EM_JS(void, focusViewElement, (const char *id, const char *classId, const char *
             return;
         const host = document.querySelector("#qt-shadow-container");
         const root = host && host.shadowRoot;
-        // A control named only after Qt's view made its element has the
-        // element's id from its class: it is the one that bears its name.
+        // A control named only after Qt's view made its element (it or a
+        // window around it) has another id: it is then the element of its
+        // window that bears its name.
+        const window = root && root.getElementById("qt-window-" + number);
+        const others = window ? [...window.querySelectorAll(".qt-window-a11y-container > *")] : [];
         const element = root && (root.getElementById(wanted) ||
-            [...root.querySelectorAll(".qt-window-a11y-container > *")].find(
-                (candidate) => candidate.id === byClass && candidate.textContent === named));
+            others.find((candidate) => candidate.id === byClass && candidate.textContent === named) ||
+            (named && others.find((candidate) => candidate.textContent === named &&
+                                                 candidate.getAttribute("aria-hidden") !== "true")));
         if (element && element.getAttribute("aria-hidden") !== "true") {
             // While the window itself holds the game's focus (during a key
             // lock) the page's waits in the window.
@@ -268,14 +273,24 @@ int windowNumber(const QWidget *window)
 
 void focusMoved(QWidget *now)
 {
-    // A window that is closing hands its focus from control to control as
-    // they go: nothing of it is shown any longer.
-    if (!now || !windowNumber(now->window()))
+    if (!now)
         return;
+    // A window that is closing hands its focus from control to control as
+    // they go: nothing of it is shown any longer. A window about to be
+    // shown (a message over another) may give its control the focus just
+    // before: it is seen to once the window is there.
+    if (!windowNumber(now->window())) {
+        QTimer::singleShot(0, now, [now] {
+            if (QApplication::focusWidget() == now && windowNumber(now->window()))
+                focusMoved(now);
+        });
+        return;
+    }
     if (!takesTyping(now)) {
         placeTextInput(0, "", "");
         const QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(now);
-        focusViewElement(viewId(now).toUtf8().constData(), viewId(now, true).toUtf8().constData(),
+        focusViewElement(windowNumber(now->window()), viewId(now).toUtf8().constData(),
+                         viewId(now, true).toUtf8().constData(),
                          iface ? iface->text(QAccessible::Name).toUtf8().constData() : "");
         return;
     }
