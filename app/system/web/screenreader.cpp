@@ -65,10 +65,16 @@ EM_JS(void, tidyViewOnce, (), {
             const title = bar && bar.querySelector(".window-name");
             if (!view || !title)
                 continue;
-            if (view.getAttribute("role") !== "dialog")
-                view.setAttribute("role", "dialog");
+            // A message is an alert, which the screen reader reads whole
+            // as it opens: its title, then its text.
+            const text = view.querySelector(':scope > [id$=".qt_msgbox_label"]');
+            const role = text ? "alertdialog" : "dialog";
+            if (view.getAttribute("role") !== role)
+                view.setAttribute("role", role);
             if (title.textContent && view.getAttribute("aria-label") !== title.textContent)
                 view.setAttribute("aria-label", title.textContent);
+            if (text && view.getAttribute("aria-describedby") !== text.id + "-testo")
+                view.setAttribute("aria-describedby", text.id + "-testo");
         }
         for (const view of root.querySelectorAll(".qt-window-a11y-container[data-titolo]")) {
             const own = root.getElementById(view.dataset.titolo);
@@ -86,6 +92,8 @@ EM_JS(void, tidyViewOnce, (), {
             if (!shown) {
                 shown = field.ombrastroShown = document.createElement("p");
                 shown.className = "ombrastro-testo";
+                if (field.id)
+                    shown.id = field.id + "-testo";
             }
             if (shown.previousSibling !== field)
                 field.after(shown);
