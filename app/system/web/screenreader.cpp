@@ -121,11 +121,28 @@ EM_JS(void, speak, (const char *text), {
     setTimeout(() => { region.textContent = news; }, 50);
 });
 
+// Where the page's focus waits in a window's part of the view while the
+// window itself holds the game's focus: an empty element, of which the
+// screen reader has nothing to say.
+EM_JS(void, installWaitingPlace, (), {
+    Module.ombrastroWaitIn = (view) => {
+        let place = view.querySelector(":scope > .ombrastro-attesa");
+        if (!place) {
+            place = document.createElement("div");
+            place.className = "ombrastro-attesa";
+            place.tabIndex = -1;
+            view.appendChild(place);
+        }
+        return place;
+    };
+});
+
 // The page's focus to the element of the view with this id, once it is
 // there and shown: a window's elements come a moment after the window. Only
 // the latest call counts.
-EM_JS(void, focusViewElement, (int number, const char *id, const char *name), {
+EM_JS(void, focusViewElement, (int number, const char *id, const char *classId, const char *name), {
     const wanted = UTF8ToString(id);
+    const byClass = UTF8ToString(classId);
     const named = UTF8ToString(name);
     const turn = (Module.ombrastroFocusTurn = (Module.ombrastroFocusTurn || 0) + 1);
     let tries = 0;
@@ -140,23 +157,14 @@ EM_JS(void, focusViewElement, (int number, const char *id, const char *name), {
         const window = root && root.getElementById("qt-window-" + number);
         const others = window ? [...window.querySelectorAll(".qt-window-a11y-container > *")] : [];
         const element = root && (root.getElementById(wanted) ||
+            others.find((candidate) => candidate.id === byClass && candidate.textContent === named) ||
             (named && others.find((candidate) => candidate.textContent === named &&
                                                  candidate.getAttribute("aria-hidden") !== "true")));
         if (element && element.getAttribute("aria-hidden") !== "true") {
             // While the window itself holds the game's focus (during a key
-            // lock) the page's waits in the window on an empty element, of
-            // which the screen reader has nothing to say.
+            // lock) the page's waits in the window.
             const view = element.closest(".qt-window-a11y-container");
-            let target = element;
-            if (!element.matches("button, input, textarea")) {
-                target = view && view.querySelector(":scope > .ombrastro-attesa");
-                if (view && !target) {
-                    target = document.createElement("div");
-                    target.className = "ombrastro-attesa";
-                    target.tabIndex = -1;
-                    view.appendChild(target);
-                }
-            }
+            const target = element.matches("button, input, textarea") ? element : view && Module.ombrastroWaitIn(view);
             if (target && target !== root.activeElement)
                 target.focus({ preventScroll: true });
             return;
@@ -244,14 +252,16 @@ EM_JS(void, markViewWindow, (int number, const char *id), {
 // The id that Qt gives the element of a control in its view: the names of
 // the objects from the application down, a class name where there is none.
 // The view takes the id when it first hears of the control, which may be
-// before the control or its window has its name.
-QString viewId(QWidget *widget)
+// before the control has its name; \a byClass gives the id it has then.
+QString viewId(QWidget *widget, bool byClass = false)
 {
     QStringList names;
     for (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget); iface; iface = iface->parent()) {
-        if (const QObject *object = iface->object())
-            names.prepend(object->objectName().isEmpty() ? QString::fromUtf8(object->metaObject()->className())
-                                                         : object->objectName());
+        const QObject *object = iface->object();
+        if (!object)
+            continue;
+        const bool useClass = object->objectName().isEmpty() || (byClass && object == widget);
+        names.prepend(useClass ? QString::fromUtf8(object->metaObject()->className()) : object->objectName());
     }
     return names.join(u'.');
 }
@@ -288,6 +298,7 @@ void focusMoved(QWidget *now)
         placeTextInput(0, "", "");
         const QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(now);
         focusViewElement(windowNumber(now->window()), viewId(now).toUtf8().constData(),
+                         viewId(now, true).toUtf8().constData(),
                          iface ? iface->text(QAccessible::Name).toUtf8().constData() : "");
         return;
     }
@@ -375,6 +386,7 @@ void ScreenReader::turnOnViewOnce()
 
 void ScreenReader::followFocus()
 {
+    installWaitingPlace();
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) { focusMoved(now); });
 }
 
