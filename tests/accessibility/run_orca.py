@@ -50,7 +50,7 @@ def main():
     from orca import debug
     if len(sys.argv) == 3:
         debug.debugLevel = debug.LEVEL_INFO
-        debug.debugFile = open(sys.argv[2], "w")
+        debug.debugFile = open(sys.argv[2], "w", buffering=1)
 
     from orca import orca
     manager = orca.getSettingsManager()

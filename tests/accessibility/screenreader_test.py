@@ -117,7 +117,10 @@ class Orca:
                         LANG="C.UTF-8", LANGUAGE="it", NO_AT_BRIDGE="1", GSETTINGS_BACKEND="memory")
         orca_env.pop("LC_ALL", None)
         with open(self.log, "wb") as log:
-            self.process = start(["/usr/bin/python3", os.path.join(HERE, "run_orca.py"), self.speech],
+            # OMBRASTRO_ORCA_DEBUG names a file for Orca's own debug log,
+            # to see why it said what it said.
+            debug = [os.environ["OMBRASTRO_ORCA_DEBUG"]] if os.environ.get("OMBRASTRO_ORCA_DEBUG") else []
+            self.process = start(["/usr/bin/python3", os.path.join(HERE, "run_orca.py"), self.speech, *debug],
                                  orca_env, stdout=log, stderr=subprocess.STDOUT, cwd=folder)
         started.append(self.process)
         self.offset = 0
