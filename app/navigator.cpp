@@ -78,7 +78,7 @@ void Navigator::closeOpenWindow()
 {
     if (QWidget *window = open_.data()) {
         open_ = nullptr;
-        window->close();
+        Browser::leave(window);
     }
 }
 
@@ -223,7 +223,7 @@ void Navigator::openForm3(const QString &word)
     connectGameWindow(form3);
     open(form3);
     if (inser)
-        inser->close();
+        Browser::leave(inser);
 }
 
 void Navigator::connectGameWindow(GameWindow *window)

@@ -38,6 +38,12 @@ void prepare(std::function<void()> playAgain, std::function<void()> writeOwnWord
 /// chose for the focus gets it back once the page has activated the window.
 void show(QWidget *window);
 
+/// Closes \a window, which the window shown next replaces: at once on the
+/// desktop; in the page, once the next window's control has the page's
+/// focus, and unseen meanwhile, so that a screen reader follows the focus
+/// from the one window into the next and says the next window's title.
+void leave(QWidget *window);
+
 /// The folders the word-file game searches in the page, in order: the
 /// copies of the player's kept list, of the site's file and of the example.
 /// Empty on the desktop.

@@ -24,6 +24,11 @@ void Browser::show(QWidget *window)
     window->setVisible(true);
 }
 
+void Browser::leave(QWidget *window)
+{
+    window->close();
+}
+
 QStringList Browser::wordFileFolders()
 {
     return {};

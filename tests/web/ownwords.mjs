@@ -120,8 +120,10 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
         const page = await open({ initScript: countPersistRequests });
         await startWindow(page);
         let window = await openWindow(page);
-        const others = (await shownWindows(page)).filter((w) => w.id !== window.id);
-        expect(others.length === 0, `beside "${title}" the page shows ${describeWindows(others)}`);
+        // The window it replaces closes once the focus is in the new one.
+        const beside = async () => (await shownWindows(page)).filter((w) => w.id !== window.id);
+        await until(`the windows beside "${title}" to close`, async () => (await beside()).length === 0,
+            { seen: async () => describeWindows(await beside()) });
         const start = shown(window, 'Le tue parole, una per riga') ?? '';
         expect(/CANE/.test(start), `a new list does not start from the example: ${JSON.stringify(start)}`);
         await waitForStatus(page, /nessuna lista tua/);

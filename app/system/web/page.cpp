@@ -66,6 +66,11 @@ bool Browser::isBrowser()
     return true;
 }
 
+void Browser::leave(QWidget *window)
+{
+    ScreenReader::closeAfterNextFocus(window);
+}
+
 void Browser::prepare(std::function<void()> playAgainCall, std::function<void()> writeOwnWordsCall)
 {
     // The faces the windows have on Linux; the page itself has only Qt's

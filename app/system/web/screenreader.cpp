@@ -11,14 +11,19 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QGroupBox>
+#include <QList>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <emscripten.h>
+#include <emscripten/bind.h>
+
+#include <utility>
 
 namespace {
 
@@ -55,13 +60,16 @@ EM_JS(void, tidyViewOnce, (), {
     root.appendChild(style);
     const tidy = () => {
         // Every window, the game's and the messages, is a dialog named
-        // with its title; its frame (the title bar with its pictures) is
-        // left out: the name says it.
+        // with its title. Of its frame only the title is read, as the line
+        // before the window's own: the title bar's pictures and buttons are
+        // left out.
         for (const window of root.querySelectorAll(".qt-window")) {
             const bar = window.querySelector(".title-bar");
-            if (bar && bar.getAttribute("aria-hidden") !== "true")
-                bar.setAttribute("aria-hidden", "true");
-            const view = window.querySelector(".qt-window-a11y-container");
+            for (const part of bar ? bar.children : []) {
+                if (!part.classList.contains("window-name") && part.getAttribute("aria-hidden") !== "true")
+                    part.setAttribute("aria-hidden", "true");
+            }
+        const view = window.querySelector(".qt-window-a11y-container");
             const title = bar && bar.querySelector(".window-name");
             if (!view || !title)
                 continue;
@@ -123,8 +131,16 @@ EM_JS(void, speak, (const char *text), {
 
 // Where the page's focus waits in a window's part of the view while the
 // window itself holds the game's focus: an empty element, of which the
-// screen reader has nothing to say.
+// screen reader has nothing to say. And the call that the page makes once
+// the focus is in the next window: a frame later the windows that it
+// replaces close (see ScreenReader::closeAfterNextFocus()).
 EM_JS(void, installWaitingPlace, (), {
+    Module.ombrastroFocusPlaced = () => {
+        if (!Module.ombrastroLeaving)
+            return;
+        Module.ombrastroLeaving = false;
+        requestAnimationFrame(() => setTimeout(() => Module.ombrastroCloseLeft(), 0));
+    };
     Module.ombrastroWaitIn = (view) => {
         let place = view.querySelector(":scope > .ombrastro-attesa");
         if (!place) {
@@ -135,6 +151,25 @@ EM_JS(void, installWaitingPlace, (), {
         }
         return place;
     };
+});
+
+// Qt makes a window's picture editable, for the clipboard's events, and
+// gives it the page's focus as the window shows. It then had a text caret,
+// which a screen reader followed into the new window before the focus
+// reached a control, and so never said the window's title; or it said the
+// picture itself. The game's typing and pasting go through the page's text
+// input, and the page's focus to the controls' elements: the picture is
+// neither editable nor focusable. Set before the first window is made.
+EM_JS(void, keepPicturesUneditable, (), {
+    const editable = Object.getOwnPropertyDescriptor(HTMLElement.prototype, "contentEditable");
+    Object.defineProperty(HTMLCanvasElement.prototype, "contentEditable", {
+        configurable: true,
+        get() { return editable.get.call(this); },
+        set(value) {
+            if (!this.classList.contains("qt-window-content"))
+                editable.set.call(this, value);
+        },
+    });
 });
 
 // The page's focus to the element of the view with this id, once it is
@@ -167,6 +202,7 @@ EM_JS(void, focusViewElement, (int number, const char *id, const char *classId, 
             const target = element.matches("button, input, textarea") ? element : view && Module.ombrastroWaitIn(view);
             if (target && target !== root.activeElement)
                 target.focus({ preventScroll: true });
+            Module.ombrastroFocusPlaced();
             return;
         }
         if (++tries < 30)
@@ -225,12 +261,26 @@ EM_JS(void, placeTextInput, (int number, const char *label, const char *descript
             input.removeAttribute("aria-description");
         input.removeAttribute("aria-hidden");
         input.removeAttribute("tabindex");
+        Module.ombrastroFocusPlaced();
     } else {
         input.removeAttribute("aria-label");
         input.removeAttribute("aria-description");
         input.setAttribute("aria-hidden", "true");
         input.setAttribute("tabindex", "-1");
     }
+});
+
+// A window that the next one replaces, while it waits to close: unseen,
+// and out of the way of the pointer; the page's focus leaves it for the
+// next window's control.
+EM_JS(void, setWindowAside, (int number), {
+    const host = document.querySelector("#qt-shadow-container");
+    const window = host && host.shadowRoot && host.shadowRoot.getElementById("qt-window-" + number);
+    if (window) {
+        window.style.opacity = "0";
+        window.style.pointerEvents = "none";
+    }
+    Module.ombrastroLeaving = true;
 });
 
 // The game as one application in the page, which keeps a screen reader in
@@ -367,6 +417,22 @@ QAccessibleInterface *shownTextFactory(const QString &, QObject *object)
     return nullptr;
 }
 
+// The windows that wait to close until the next window's control has the
+// page's focus.
+QList<QPointer<QWidget>> g_leaving;
+
+void closeLeftWindows()
+{
+    // In the program's own turn of events, not inside the page's call.
+    QTimer::singleShot(0, qApp, [] {
+        const QList<QPointer<QWidget>> leaving = std::exchange(g_leaving, {});
+        for (const QPointer<QWidget> &window : leaving) {
+            if (window)
+                window->close();
+        }
+    });
+}
+
 } // namespace
 
 void ScreenReader::installShownTexts()
@@ -384,9 +450,22 @@ void ScreenReader::turnOnViewOnce()
     turnOnScreenReaderView();
 }
 
+void ScreenReader::closeAfterNextFocus(QWidget *window)
+{
+    g_leaving.append(window);
+    setWindowAside(windowNumber(window));
+    // Should the page's focus never reach a next window, the window still
+    // closes.
+    QTimer::singleShot(1000, window, [] { closeLeftWindows(); });
+}
+
 void ScreenReader::followFocus()
 {
+    keepPicturesUneditable();
     installWaitingPlace();
+    // Qt's text input is there from the start, unnamed: it waits aside
+    // until a control that takes typing has the focus.
+    placeTextInput(0, "", "");
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) { focusMoved(now); });
 }
 
@@ -399,4 +478,9 @@ void ScreenReader::nameWindow(QWidget *window)
 void Browser::announce(const QString &text)
 {
     speak(text.toUtf8().constData());
+}
+
+EMSCRIPTEN_BINDINGS(ombrastro_screenreader)
+{
+    emscripten::function("ombrastroCloseLeft", &closeLeftWindows);
 }

@@ -21,6 +21,13 @@ void turnOnViewOnce();
 /// Called before the first window.
 void followFocus();
 
+/// Closes \a window, which the window shown next replaces, once the next
+/// window's control has the page's focus; meanwhile it is not seen. A
+/// screen reader then goes from the one window into the next, and says the
+/// next one's title: had the window closed first, the screen reader would
+/// have moved into the next window with it, unannounced.
+void closeAfterNextFocus(QWidget *window);
+
 /// Gets the screen-reader view of the page ready for \a window, just shown:
 /// every window is named with its title and shows none of its frame, and
 /// its own element becomes its heading.
