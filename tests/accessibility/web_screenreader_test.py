@@ -8,10 +8,11 @@ browser, on a private X server, session bus and accessibility bus, with Orca
 running with no voice (run_orca.py records what it would say). The player
 hears the start window and its buttons with Tab and Shift+Tab, opens Form1
 and hears its title, its first key and the word, guesses a letter and hears
-the result, goes back with "Menu", gives the companion's word "cane" in Inser
-and hears the word typed, "Vai" and Form3, wins it and hears the end of the
-game; then reads Form3 in Orca's browse mode, title, texts and keys, and
-presses a key from there.
+the result, goes back with "Menu"; opens Form2 and hears the message over
+it, that the site's example words are played, and goes back again; gives
+the companion's word "cane" in Inser and hears the word typed, "Vai" and
+Form3, wins it and hears the end of the game; then reads Form3 in Orca's
+browse mode, title, texts and keys, and presses a key from there.
 
 Usage: scripts/with-xserver -- web_screenreader_test.py firefox|chromium WEB_FOLDER
 Exit codes: 0 passed, 1 failed, 77 skipped (Orca or its desktop cannot run).
@@ -35,6 +36,7 @@ START_TITLE = "Gioco dell'Ombrastro (Impostazioni)"
 FORM1_TITLE = "Il Gioco dell' Ombrastro (Con parole del programma)"
 FORM3_TITLE = "Gioco dell'Ombrastro (Parola inserita dal compagno)"
 INSER_TITLE = "Inserimento parola"
+EXAMPLE_TITLE = "Parole di esempio"
 LETTERS_FIRST = "Per giocare ancora: il pulsante Ancora, dopo le lettere, prima di Menu."
 
 BROWSERS = {
@@ -136,6 +138,13 @@ def play(orca, env, browser):
     step("back to Menu", lambda: keys(env, "shift+Tab", "shift+Tab"), "Menu pulsante")
     step("Menu", lambda: keys(env, "space"), START_TITLE, "Gioca con le Parole interne al programma pulsante")
 
+    # The word-file game on a site with no list of its own plays the
+    # example, and a message over Form2 says so as it opens.
+    step("Form2 opens with the example's message", lambda: keys(env, "Tab", "space"),
+         EXAMPLE_TITLE, "Stai giocando con le parole di esempio", "pulsante", timeout=30.0)
+    step("the message closed", lambda: keys(env, "Escape"), "Lettera ", "pulsante", absent=(EXAMPLE_TITLE,))
+    leave_by_menu(step, env)
+
     step("Inser opens", lambda: keys(env, "Tab", "Tab", "space"),
          INSER_TITLE, "Inserisci la Parola", "campo inserimento")
     step("the companion types the word", lambda: type_text(env, "cane"), "c")
@@ -160,6 +169,17 @@ def play(orca, env, browser):
     # Enter on the key that browse mode has reached presses it.
     step("a key pressed from browse mode", lambda: keys(env, "Return"), " non c'è. Parola: C, A, N, E.")
     return heard
+
+
+def leave_by_menu(step, env):
+    """Back to the start window with "Menu", which comes after the letter
+    keys: Tab along the keys until it is said, as a player would."""
+    for _ in range(30):
+        if "Menu pulsante" in step("Tab towards Menu", lambda: keys(env, "Tab"), "pulsante"):
+            break
+    else:
+        raise Failure("Tab never reached Menu")
+    step("Menu", lambda: keys(env, "space"), START_TITLE, "Gioca con le Parole interne al programma pulsante")
 
 
 def check(browser, folder):
