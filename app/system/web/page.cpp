@@ -106,6 +106,7 @@ void Browser::show(QWidget *window)
     QWidget *chosen = window->focusWidget();
     if (chosen)
         chosen->clearFocus();
+    ScreenReader::awaitFocusOn(chosen ? chosen : window);
     window->setVisible(true);
 
     ScreenReader::turnOnViewOnce();

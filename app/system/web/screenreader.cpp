@@ -131,15 +131,17 @@ EM_JS(void, speak, (const char *text), {
 
 // Where the page's focus waits in a window's part of the view while the
 // window itself holds the game's focus: an empty element, of which the
-// screen reader has nothing to say. And the call that the page makes once
-// the focus is in the next window: a frame later the windows that it
-// replaces close (see ScreenReader::closeAfterNextFocus()).
+// screen reader has nothing to say. And the call that the page makes each
+// time it has placed its focus: once it is on the control that the next
+// window chose (armCloseLeft()), the windows that it replaces close, two
+// frames later, when the browser has told the screen reader of the focus
+// (see ScreenReader::closeAfterNextFocus()).
 EM_JS(void, installWaitingPlace, (), {
     Module.ombrastroFocusPlaced = () => {
         if (!Module.ombrastroLeaving)
             return;
         Module.ombrastroLeaving = false;
-        requestAnimationFrame(() => setTimeout(() => Module.ombrastroCloseLeft(), 0));
+        requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => Module.ombrastroCloseLeft(), 0)));
     };
     Module.ombrastroWaitIn = (view) => {
         let place = view.querySelector(":scope > .ombrastro-attesa");
@@ -280,6 +282,9 @@ EM_JS(void, setWindowAside, (int number), {
         window.style.opacity = "0";
         window.style.pointerEvents = "none";
     }
+});
+
+EM_JS(void, armCloseLeft, (), {
     Module.ombrastroLeaving = true;
 });
 
@@ -329,6 +334,32 @@ int windowNumber(const QWidget *window)
     return handle && handle->handle() && window->isVisible() ? int(handle->winId()) : 0;
 }
 
+// The windows that wait to close until the next window's control has the
+// page's focus: the control that window chose (not one that the focus
+// passes on its way there), any of its own when it chose none, or one of a
+// message shown over it.
+QList<QPointer<QWidget>> g_leaving;
+QPointer<QWidget> g_awaited;
+
+bool awaited(QWidget *now)
+{
+    QWidget *window = now->window();
+    return !g_leaving.isEmpty() && g_awaited && !g_leaving.contains(window)
+        && (now == g_awaited || window == g_awaited || window != g_awaited->window());
+}
+
+void closeLeftWindows()
+{
+    // In the program's own turn of events, not inside the page's call.
+    QTimer::singleShot(0, qApp, [] {
+        const QList<QPointer<QWidget>> leaving = std::exchange(g_leaving, {});
+        for (const QPointer<QWidget> &window : leaving) {
+            if (window)
+                window->close();
+        }
+    });
+}
+
 void focusMoved(QWidget *now)
 {
     if (!now)
@@ -344,6 +375,8 @@ void focusMoved(QWidget *now)
         });
         return;
     }
+    if (awaited(now))
+        armCloseLeft();
     if (!takesTyping(now)) {
         placeTextInput(0, "", "");
         const QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(now);
@@ -417,22 +450,6 @@ QAccessibleInterface *shownTextFactory(const QString &, QObject *object)
     return nullptr;
 }
 
-// The windows that wait to close until the next window's control has the
-// page's focus.
-QList<QPointer<QWidget>> g_leaving;
-
-void closeLeftWindows()
-{
-    // In the program's own turn of events, not inside the page's call.
-    QTimer::singleShot(0, qApp, [] {
-        const QList<QPointer<QWidget>> leaving = std::exchange(g_leaving, {});
-        for (const QPointer<QWidget> &window : leaving) {
-            if (window)
-                window->close();
-        }
-    });
-}
-
 } // namespace
 
 void ScreenReader::installShownTexts()
@@ -450,13 +467,21 @@ void ScreenReader::turnOnViewOnce()
     turnOnScreenReaderView();
 }
 
+void ScreenReader::awaitFocusOn(QWidget *control)
+{
+    g_awaited = control;
+}
+
 void ScreenReader::closeAfterNextFocus(QWidget *window)
 {
     g_leaving.append(window);
     setWindowAside(windowNumber(window));
-    // Should the page's focus never reach a next window, the window still
+    // The next window may have been shown first, its control focused.
+    if (QWidget *now = QApplication::focusWidget(); now && awaited(now))
+        focusMoved(now);
+    // Should the page's focus never reach the next window, the window still
     // closes.
-    QTimer::singleShot(1000, window, [] { closeLeftWindows(); });
+    QTimer::singleShot(3000, window, [] { closeLeftWindows(); });
 }
 
 void ScreenReader::followFocus()

@@ -28,6 +28,11 @@ void followFocus();
 /// have moved into the next window with it, unannounced.
 void closeAfterNextFocus(QWidget *window);
 
+/// The control that the window about to be shown gives the focus to, or
+/// the window itself for its first control: the windows that it replaces
+/// close once that has the page's focus.
+void awaitFocusOn(QWidget *control);
+
 /// Gets the screen-reader view of the page ready for \a window, just shown:
 /// every window is named with its title and shows none of its frame, and
 /// its own element becomes its heading.
