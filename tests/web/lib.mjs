@@ -290,7 +290,10 @@ export async function qtWindows(page) {
             return {
                 id: window.id,
                 title: window.querySelector('.title-bar .window-name')?.innerText ?? null,
-                shown: style.display !== 'none' && style.visibility !== 'hidden' && window.isConnected,
+                // A window that the next one replaces waits unseen (opacity
+                // 0) until the next one has the focus: not shown.
+                shown: style.display !== 'none' && style.visibility !== 'hidden' && style.opacity !== '0' &&
+                    window.isConnected,
                 zIndex: Number(style.zIndex) || 0,
                 active: !window.classList.contains('inactive'),
                 frame: box(window),
