@@ -1,7 +1,8 @@
-// Measures web pages of Qt programs in Debian's Chromium, headless, the way a
-// player meets them the first time: every load in a fresh browser context
-// (an empty cache), from a server on 127.0.0.1 that sends every file gzipped,
-// as a web server configured for a site would.
+// Measures web pages of Qt programs in one browser engine (engines.mjs:
+// Chromium by default), the way a player meets them the first time: every
+// load in a fresh browser context (an empty cache), from a server on
+// 127.0.0.1 that sends every file gzipped, as a web server configured for a
+// site would. No page gets a service worker: the server has no servizio.js.
 //
 // For each page, over RUNS loads, two figures:
 //   drawn   milliseconds from the start of the navigation until a window
@@ -17,25 +18,28 @@
 // one unmeasured load of each comes first, so that the browser's start-up
 // falls on no page's figure.
 //
-// Usage: scripts/web-node tests/web/bench.mjs [--runs N] NAME=PAGE...
-//   PAGE is a page's file; its folder is served at /NAME/.
+// Usage: scripts/web-node tests/web/bench.mjs [--runs N] [--engine NAME] NAME=PAGE...
+//   PAGE is a page's file; its folder is served at /NAME/. WebKitGTK
+//   needs an X server (scripts/with-xserver).
 // Prints, for each page, the runs' figures on stderr, then on stdout
 //   NAME-drawn MEDIAN_MS
 //   NAME-bytes MEDIAN_BYTES
-// Run it with scripts/web-node, which gives it playwright-core.
+// Run it with scripts/web-node, which gives it the browsers' drivers.
 
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { CheckFailure, launchChromium, until } from './lib.mjs';
+import { engineNames, launchEngine } from './engines.mjs';
+import { CheckFailure, until } from './lib.mjs';
 
 function usage() {
-    console.error('usage: scripts/web-node tests/web/bench.mjs [--runs N] NAME=PAGE...');
+    console.error(`usage: scripts/web-node tests/web/bench.mjs [--runs N] [--engine ${engineNames.join('|')}] NAME=PAGE...`);
     process.exit(2);
 }
 
 let runs = 5;
+let engineName = 'chromium';
 const pages = [];
 const args = process.argv.slice(2);
 while (args.length) {
@@ -43,6 +47,10 @@ while (args.length) {
     if (arg === '--runs') {
         runs = Number(args.shift());
         if (!Number.isInteger(runs) || runs < 1)
+            usage();
+    } else if (arg === '--engine') {
+        engineName = args.shift();
+        if (!engineNames.includes(engineName))
             usage();
     } else {
         const match = /^([a-z][a-z0-9-]*)=(.+)$/u.exec(arg);
@@ -87,11 +95,21 @@ function gzipFolder(folder) {
 
 // Serves /NAME/... from each page's folder. Counts the body bytes it sends
 // and the responses not yet finished, for the load under way.
+// For an engine whose driver runs no script before the page's own, it puts
+// the init scripts into each HTML page, as lib.mjs's server does (the Map
+// initScripts, the cookie ombrastro-init and the empty page
+// /.ombrastro-cookie, which no figure counts); the bytes counted are the
+// page's own.
 async function serve() {
     const sites = new Map(pages.map((p) => [p.name, gzipFolder(path.dirname(p.file))]));
     const state = { bytes: 0, open: 0, requests: [] };
+    const initScripts = new Map();
     const server = http.createServer((request, response) => {
         const url = new URL(request.url, 'http://127.0.0.1');
+        if (url.pathname === '/.ombrastro-cookie') {
+            response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-cache' });
+            return response.end('<!DOCTYPE html><title></title>');
+        }
         let site;
         let relative;
         try {
@@ -99,11 +117,18 @@ async function serve() {
         } catch {
             // An undecodable path is answered like a missing file.
         }
-        const file = sites.get(site)?.get(relative);
+        const file = relative === 'servizio.js' ? null : sites.get(site)?.get(relative);
         const gzip = /\bgzip\b/u.test(request.headers['accept-encoding'] ?? '');
-        const body = file ? (gzip ? file.body : zlib.gunzipSync(file.body)) : Buffer.from('Not found\n');
+        let body = file ? (gzip ? file.body : zlib.gunzipSync(file.body)) : Buffer.from('Not found\n');
+        const counted = body.length;
+        const token = /(?:^|;\s*)ombrastro-init=([^;]+)/u.exec(request.headers.cookie ?? '')?.[1];
+        if (file && token && initScripts.has(token) && file.type.startsWith('text/html')) {
+            const code = initScripts.get(token).map((script) => `<script>(${script})();</script>`).join('');
+            const html = zlib.gunzipSync(file.body).toString('utf8').replace(/<head>/u, `<head>${code}`);
+            body = gzip ? zlib.gzipSync(html) : Buffer.from(html);
+        }
         state.open += 1;
-        state.requests.push(`${file ? 200 : 404} ${url.pathname} ${body.length}`);
+        state.requests.push(`${file ? 200 : 404} ${url.pathname} ${counted}`);
         response.on('close', () => {
             state.open -= 1;
         });
@@ -116,7 +141,7 @@ async function serve() {
         });
         if (request.method === 'HEAD')
             return response.end();
-        state.bytes += body.length;
+        state.bytes += counted;
         response.end(body);
     });
     await new Promise((resolve, reject) => {
@@ -130,6 +155,7 @@ async function serve() {
             state.bytes = 0;
             state.requests = [];
         },
+        initScripts,
         close: () => new Promise((resolve) => {
             server.closeAllConnections();
             server.close(resolve);
@@ -181,11 +207,11 @@ const probe = () => {
 // ---------------------------------------------------------------------------
 // The loads
 
-async function load(browser, server, page) {
+async function load(engine, server, page) {
     // A first visit: the page registers its service worker only once the
     // first window is shown, and the worker's own downloads are no part of
-    // the start.
-    const context = await browser.newContext({ serviceWorkers: 'block' });
+    // the start (the server has none to give, and Chromium is told to block it).
+    const context = await engine.newContext({ serviceWorkers: 'block' });
     try {
         const tab = await context.newPage();
         const problems = [];
@@ -210,10 +236,11 @@ async function load(browser, server, page) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 
 const server = await serve();
-const browser = await launchChromium();
+const engine = await launchEngine(engineName, server.initScripts);
+console.error(`${engine.label}`);
 try {
     for (const page of pages) {
-        const { drawn, requests } = await load(browser, server, page);
+        const { drawn, requests } = await load(engine, server, page);
         console.error(`${page.name}: unmeasured first load, drawn after ${drawn.toFixed(0)} ms; ${requests.join(', ')}`);
         page.drawn = [];
         page.bytes = [];
@@ -221,16 +248,17 @@ try {
     for (let run = 0; run < runs; run++) {
         const order = run % 2 ? [...pages].reverse() : pages;
         for (const page of order) {
-            const { drawn, bytes } = await load(browser, server, page);
+            const { drawn, bytes } = await load(engine, server, page);
             page.drawn.push(drawn);
             page.bytes.push(bytes);
             console.error(`${page.name}: run ${run + 1}: drawn after ${drawn.toFixed(0)} ms, ${bytes} bytes`);
         }
     }
 } finally {
-    await browser.close();
+    await engine.close();
     await server.close();
 }
+console.log(`engine ${engine.label}`);
 for (const page of pages) {
     console.log(`${page.name}-drawn ${median(page.drawn).toFixed(0)}`);
     console.log(`${page.name}-bytes ${median(page.bytes)}`);

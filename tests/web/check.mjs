@@ -1,5 +1,6 @@
-// Checks the game's web build in Debian's Chromium, headless, as a player
-// and a screen reader user meet it: the page loads and draws the start
+// Checks the game's web build in one browser engine of Debian's, headless
+// (engines.mjs: Chromium, Firefox ESR or WebKitGTK), as a player and a
+// screen reader user meet it: the page loads and draws the start
 // window at its design size, crisply on a dense screen, and wholly on a
 // phone, where a key answers a tap; the keyboard starts on the first button
 // and key, plays a whole game, types the companion's word with an accent and
@@ -14,31 +15,41 @@
 // state of the page, from its loading to its end; the page logs no error of
 // its own.
 //
-// Usage: NODE_PATH=.../node_modules node check.mjs FOLDER [WORDS]
+// Usage: NODE_PATH=.../node_modules node check.mjs FOLDER [--engine NAME] [WORDS]
 //   FOLDER is the folder scripts/web prints; NODE_PATH names the node_modules
-//   that holds playwright-core (scripts/check-web installs it and runs this);
-//   with WORDS, only the checks whose name holds them run.
-// Each check prints "ok - NAME" or "FAIL - NAME: why"; the last line counts them.
+//   that holds the drivers (scripts/check-web installs them and runs this);
+//   NAME is chromium (the default), firefox or webkit, which needs an X
+//   server (scripts/with-xserver); with WORDS, only the checks whose name
+//   holds them run.
+// Each check prints "ok - [ENGINE] NAME", "FAIL - [ENGINE] NAME: why", or
+// "skip - [ENGINE] NAME: why" for a check that the engine cannot make; the
+// last line counts them.
 
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-    a11yElement, announcement, CheckFailure, clickAt, design, describeWindows, expect, expectAccessible,
-    keyRect, launchChromium, maskFits, maskOf, near, openGame, pageFocus, pageState, pressCloseBox, pressKeys,
+    a11yElement, announcement, byWorker, CheckFailure, clickAt, clickElement, design, describeWindows, expect, expectAccessible,
+    initScripts, isShown, keyRect, maskFits, maskOf, near, openGame, pageFocus, pageState, pressCloseBox, pressKeys,
     serveFolder, shownA11y, shownWindows, tapAt, titles, until, waitForNoWindow, waitForState,
     waitForWindow, windowByTitle, windowsByTitle, wordsOf,
 } from './lib.mjs';
+import { engineNames, engineTitles, launchEngine } from './engines.mjs';
 import { offlineChecks } from './offline.mjs';
 import { ownWordsChecks } from './ownwords.mjs';
 
-const folder = process.argv[2];
-if (!folder || !fs.existsSync(path.join(folder, 'index.html'))) {
-    console.error('usage: node check.mjs FOLDER (the built folder, with index.html)');
+const args = process.argv.slice(2);
+const engineAt = args.indexOf('--engine');
+const engineName = engineAt >= 0 ? args.splice(engineAt, 2)[1] : 'chromium';
+const [folder, only] = args;
+if (!folder || !fs.existsSync(path.join(folder, 'index.html')) || !engineNames.includes(engineName)) {
+    console.error(`usage: node check.mjs FOLDER [--engine ${engineNames.join('|')}] [WORDS]`);
     process.exit(2);
 }
 
 const checks = [];
-const check = (name, run) => checks.push({ name, run });
+// A check runs in every engine, unless it `needs` a means that the engine
+// lacks (engine.lacks names it and why).
+const check = (name, run, { needs } = {}) => checks.push({ name, run, needs });
 
 // Console errors that no check accounted for, with the check that saw them.
 const unexplained = [];
@@ -121,9 +132,9 @@ check('the page loads and draws the start window at its design size', async ({ o
     expect(head.icons.length > 0, 'the page has no <link rel="icon">');
     for (const href of head.icons) {
         expect(href.startsWith(site.url), `the icon ${href} is not on the site`);
-        const icon = await page.request.get(href);
-        expect(icon.ok() && /^image\//.test(icon.headers()['content-type'] ?? ''),
-            `the icon ${href} answers ${icon.status()} ${icon.headers()['content-type']}`);
+        const icon = await fetch(href);
+        expect(icon.ok && /^image\//.test(icon.headers.get('content-type') ?? ''),
+            `the icon ${href} answers ${icon.status} ${icon.headers.get('content-type')}`);
     }
     expect(head.states[0] === 'caricamento' && head.states.includes('gioco') && !head.states.includes('errore'),
         `data-stato went through ${JSON.stringify(head.states)}, not "caricamento" then "gioco"`);
@@ -355,13 +366,16 @@ async function maskByGuess(page, title, form, letter) {
     return (await waitForGuessResult(page, letter, { before })).mask;
 }
 
-check('Form2 reads the site\'s ANSI word file anew each time it opens', async ({ open }) => {
+check('Form2 reads the site\'s ANSI word file anew each time it opens', async ({ open, site }) => {
     const page = await open();
     let answer = ansi(['CAFF\u00C8', 'PERCH\u00C8']);
     let fetched = 0;
-    await page.route((url) => url.pathname === '/Parole.txt', (route) => {
-        ++fetched;
-        return route.fulfill({ status: 200, contentType: 'text/plain', body: answer });
+    // The page's own requests: the service worker, which keeps the site's
+    // list as it installs, asks for it too, from its own script.
+    site.answer('/Parole.txt', (url, request) => {
+        if (!byWorker(request))
+            ++fetched;
+        return { status: 200, contentType: 'text/plain', body: answer };
     });
     const form2 = await openFromStart(page, 'command2', titles.form2);
     const mask = await maskByGuess(page, titles.form2, 'form2', 'X');
@@ -452,8 +466,8 @@ const hostileAnswers = [
 
 // One hostile answer: the word-file message over the start window, then its
 // close box, and the game goes on. Returns the message's first line.
-async function answerHostile(page, row) {
-    await page.route((url) => url.pathname === '/Parole.txt', (route) => route.fulfill(row.answer));
+async function answerHostile(page, site, row) {
+    site.answer('/Parole.txt', () => row.answer);
     await clickAt(page, await startWindow(page), 'inizio', design.inizio.command2);
     const isStart = (w) => w.title === titles.inizio && near(w.canvas?.width ?? 0, startSize[0]) && near(w.canvas?.height ?? 0, startSize[1]);
     const over = row.over ?? 'inizio';
@@ -482,13 +496,13 @@ async function answerHostile(page, row) {
     return message.a11y.map((e) => e.text).find((t) => row.says.test(t)).split('\n')[0];
 }
 
-check('Form2 answers hostile word files with the word-file message', async ({ open, soft }) => {
+check('Form2 answers hostile word files with the word-file message', async ({ open, site, soft }) => {
     const seen = [];
     for (const row of hostileAnswers) {
         const page = await open({ expectedErrors: row.expectedErrors ?? [] });
         page.problemsChecked = true;
         try {
-            seen.push(`${row.name}: "${await answerHostile(page, row)}"`);
+            seen.push(`${row.name}: "${await answerHostile(page, site, row)}"`);
         } catch (error) {
             if (!(error instanceof CheckFailure))
                 throw error;
@@ -504,15 +518,15 @@ check('the close box of the last window ends the game; "Gioca ancora" starts it 
     const start = await startWindow(page);
     await pressCloseBox(page, start);
     await waitForState(page, 'fine');
-    expect(await page.locator('#fine').isVisible(), '#fine is not shown after the last window closed');
+    expect(await isShown(page, '#fine'), '#fine is not shown after the last window closed');
     await expectAccessible(page, 'the page after the game, with "Gioca ancora"');
     expect((await shownWindows(page)).length === 0, `windows are still shown: ${describeWindows(await shownWindows(page))}`);
-    const button = page.locator('#fine button#gioca-ancora');
-    expect((await button.textContent())?.trim() === 'Gioca ancora', 'the button in #fine is not "Gioca ancora"');
-    await button.click();
+    const label = await page.evaluate(() => document.querySelector('#fine button#gioca-ancora')?.textContent?.trim());
+    expect(label === 'Gioca ancora', 'the button in #fine is not "Gioca ancora"');
+    await clickElement(page, '#fine button#gioca-ancora');
     await waitForState(page, 'gioco');
     const again = await startWindow(page);
-    expect(!(await page.locator('#fine').isVisible()), '#fine is still shown with the start window back');
+    expect(!(await isShown(page, '#fine')), '#fine is still shown with the start window back');
 
     // A game window's close box, too, when it is the last window.
     await clickAt(page, again, 'inizio', design.inizio.command1);
@@ -521,12 +535,36 @@ check('the close box of the last window ends the game; "Gioca ancora" starts it 
     await waitForState(page, 'fine');
 });
 
-check('the accessibility tree shows the masked word, each guess\'s result and the gallows', async ({ open, soft }) => {
-    const page = await open();
-    await openFromStart(page, 'command1', titles.form1);
+// The nodes of the page's accessibility tree, as the browser gives them to a
+// screen reader: Chromium's own over its debugging protocol; in an engine
+// without it, the page's accessibility elements (Qt's and #annuncio) that no
+// aria-hidden hides, with the role, name, value and description that their
+// attributes give.
+async function accessibilityTree(page, engine) {
+    if (engine.lacks.cdp) {
+        return () => page.evaluate(() => {
+            const root = document.querySelector('#schermo #qt-shadow-container')?.shadowRoot;
+            const elements = [document.getElementById('annuncio'),
+                ...(root?.querySelectorAll('.qt-window-a11y-container *') ?? [])].filter(Boolean);
+            const hidden = (e) => Boolean(e.closest('[aria-hidden="true"], [hidden], [inert]'));
+            const field = (e) => e.tagName === 'INPUT' || e.tagName === 'TEXTAREA';
+            return elements.filter((e) => !hidden(e)).map((e) => ({
+                role: { value: e.getAttribute('role') ?? (e.tagName === 'BUTTON' ? 'button' : field(e) ? 'textbox' : 'generic') },
+                name: { value: e.getAttribute('aria-label') ?? (field(e) ? '' : e.textContent) },
+                value: { value: field(e) ? e.value : '' },
+                description: { value: e.getAttribute('aria-description') ?? '' },
+            }));
+        });
+    }
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Accessibility.enable');
-    const tree = async () => (await cdp.send('Accessibility.getFullAXTree')).nodes.filter((n) => !n.ignored);
+    return async () => (await cdp.send('Accessibility.getFullAXTree')).nodes.filter((n) => !n.ignored);
+}
+
+check('the accessibility tree shows the masked word, each guess\'s result and the gallows', async ({ open, soft, engine }) => {
+    const page = await open();
+    await openFromStart(page, 'command1', titles.form1);
+    const tree = await accessibilityTree(page, engine);
     const nameOf = (node) => String(node.name?.value ?? '');
     const shows = (node, text) => nameOf(node).includes(text) || String(node.value?.value ?? '').includes(text) ||
         String(node.description?.value ?? '').includes(text);
@@ -556,11 +594,17 @@ check('the accessibility tree shows the masked word, each guess\'s result and th
     const pictures = after.a11y.filter((e) => e.text.startsWith('Forca:') && !e.hidden).map((e) => e.text);
     soft(pictures.length === 1 && pictures[0] === stage, `after "${result.text}" the gallows shown is named ${JSON.stringify(pictures)}, not "${stage}"`);
     const onKey = after.a11y.find((e) => e.description.includes(result.text));
-    return `"${result.text}" in #annuncio${onKey ? ` and on "${onKey.text}"` : ''}; the word's box: ${maskNode ? `"${nameOf(maskNode) || String(maskNode.value?.value ?? '')}"` : 'no mask'}`;
+    return `"${result.text}" in #annuncio${onKey ? ` and on "${onKey.text}"` : ''}; the word's box: ${maskNode ? `"${nameOf(maskNode) || String(maskNode.value?.value ?? '')}"` : 'no mask'}${
+        engine.lacks.cdp ? `; ${engine.lacks.cdp}` : ''}`;
 });
 
-check('on a phone, the windows fit the page and a key answers a tap', async ({ open, soft }) => {
-    const page = await open({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+// An engine that lays out no phone's page (engine.lacks.mobile) plays the
+// taps on the page at its usual size, and says so.
+check('on a phone, the windows fit the page and a key answers a tap', async ({ open, soft, engine }) => {
+    const phone = !engine.lacks.mobile;
+    const page = await open(phone
+        ? { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 }
+        : { hasTouch: true });
     const viewport = () => page.evaluate(() => ({
         x: visualViewport.offsetLeft, y: visualViewport.offsetTop, width: visualViewport.width, height: visualViewport.height,
     }));
@@ -570,23 +614,24 @@ check('on a phone, the windows fit the page and a key answers a tap', async ({ o
 
     const start = await until('the start window', async () => (await windowsByTitle(page, titles.inizio))[0]);
     const startView = await viewport();
-    soft(inside(start.frame, startView), `the start window's frame ${show(start.frame)} is not inside the visual viewport ${show(startView)}`);
+    soft(!phone || inside(start.frame, startView), `the start window's frame ${show(start.frame)} is not inside the visual viewport ${show(startView)}`);
     await tapAt(page, start, 'inizio', design.inizio.command1);
     const form1 = await waitForWindow(page, titles.form1);
     const view = await viewport();
-    soft(inside(form1.frame, view), `Form1's frame ${show(form1.frame)} is not inside the visual viewport ${show(view)}`);
+    soft(!phone || inside(form1.frame, view), `Form1's frame ${show(form1.frame)} is not inside the visual viewport ${show(view)}`);
     await tapAt(page, form1, 'form1', keyRect('form1', 'A'));
     await until('the key A to go after its tap', async () =>
         a11yElement(await windowByTitle(page, titles.form1), 'Lettera A')?.hidden === true,
     { seen: async () => JSON.stringify(a11yElement(await windowByTitle(page, titles.form1), 'Lettera A')) });
     await waitForGuessResult(page, 'A');
-    return `Form1 at ${show(form1.frame)} in ${show(view)}, canvas ${form1.canvasPixels.join('x')} pixels`;
+    return `Form1 at ${show(form1.frame)} in ${show(view)}, canvas ${form1.canvasPixels.join('x')} pixels${
+        phone ? '' : `; ${engine.lacks.mobile}`}${engine.lacks.touch ? `; ${engine.lacks.touch}` : ''}`;
 });
 
 ownWordsChecks(check, { design, startWindow, openFromStart, maskByGuess, ansi, expectedErrors: [noSiteWordFile] });
 
 offlineChecks(check, {
-    folder, browser: () => browser, ansi, maskByGuess, openFromStart, startWindow, expectedErrors: [noSiteWordFile],
+    folder, engine: () => engine, ansi, maskByGuess, openFromStart, startWindow, expectedErrors: [noSiteWordFile],
 });
 
 check('the page logs no console error of its own', async () => {
@@ -597,17 +642,23 @@ check('the page logs no console error of its own', async () => {
 
 const stepTimeout = 300_000;
 const site = await serveFolder(folder);
-const browser = await launchChromium();
-console.log(`Chromium ${browser.version()}, the folder served at ${site.url}`);
+const engine = await launchEngine(engineName, initScripts);
+console.log(`${engine.label}, the folder served at ${site.url}`);
 
 let passed = 0;
 let failed = 0;
-const only = process.argv[3];
-for (const { name, run } of checks.filter((c) => !only || c.name.includes(only))) {
+let impossible = 0;
+for (const { name, run, needs } of checks.filter((c) => !only || c.name.includes(only))) {
+    const line = `[${engineTitles[engine.name]}] ${name}`;
+    if (needs && engine.lacks[needs]) {
+        ++impossible;
+        console.log(`skip - ${line}: cannot be checked in this engine: ${engine.lacks[needs]}`);
+        continue;
+    }
     const contexts = [];
     const pages = [];
     const open = async ({ expectedErrors = [], waitForGame = true, initScript, ...contextOptions } = {}) => {
-        const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'it-IT', ...contextOptions });
+        const context = await engine.newContext({ viewport: { width: 1280, height: 800 }, ...contextOptions });
         contexts.push(context);
         if (initScript)
             await context.addInitScript(initScript);
@@ -626,7 +677,7 @@ for (const { name, run } of checks.filter((c) => !only || c.name.includes(only))
     let timer;
     try {
         const note = await Promise.race([
-            run({ open, site, soft }).then((result) => {
+            run({ open, site, soft, engine }).then((result) => {
                 if (faults.length)
                     throw new CheckFailure(faults.join('; '));
                 return result;
@@ -636,13 +687,13 @@ for (const { name, run } of checks.filter((c) => !only || c.name.includes(only))
             }),
         ]);
         ++passed;
-        console.log(`ok - ${name}${note ? ` (${note})` : ''}`);
+        console.log(`ok - ${line}${note ? ` (${note})` : ''}`);
     } catch (error) {
         ++failed;
         let why = error instanceof CheckFailure ? error.message : (error.stack ?? String(error));
         if (faults.length && !why.startsWith(faults[0]))
             why = `${faults.join('; ')}; then: ${why}`;
-        console.log(`FAIL - ${name}: ${why}`);
+        console.log(`FAIL - ${line}: ${why}`);
         for (const page of pages) {
             if (page.problems.length)
                 console.log(`  the page said: ${page.problems.join('\n  the page said: ')}`);
@@ -655,9 +706,11 @@ for (const { name, run } of checks.filter((c) => !only || c.name.includes(only))
         }
         for (const context of contexts)
             await context.close().catch(() => {});
+        for (const pathname of site.answered())
+            site.answer(pathname, null);
     }
 }
-await browser.close();
+await engine.close();
 await site.close();
-console.log(`web page: ${passed} passed, ${failed} failed`);
+console.log(`web page in ${engine.label}: ${passed} passed, ${failed} failed${impossible ? `, ${impossible} not possible in it` : ''}`);
 process.exit(failed ? 1 : 0);

@@ -1,18 +1,17 @@
-// What the web checks share: a small static server for the built folder, the
-// machine's Chromium driven by playwright-core, and helpers that read Qt's
-// windows out of the page the way a player sees them (title bars, canvases)
-// and the way a screen reader does (the accessibility elements). Every wait
-// polls a state until a deadline; none sleeps for a fixed time.
+// What the web checks share: a small static server for the built folder, and
+// helpers that read Qt's windows out of the page the way a player sees them
+// (title bars, canvases) and the way a screen reader does (the accessibility
+// elements), in whichever browser engine drives the page (engines.mjs).
+// Every wait polls a state until a deadline; none sleeps for a fixed time.
 
 import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
-// playwright-core is installed outside the work tree (scripts/check-web puts
-// it in the cache): require() finds it through NODE_PATH, which import does not read.
+// The test tools are installed outside the work tree (scripts/check-web puts
+// them in the cache): require() finds them through NODE_PATH, which import does not read.
 const require = createRequire(import.meta.url);
-const { chromium } = require('playwright-core');
 // axe-core, the accessibility audit, is put into the page when a check asks.
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -86,6 +85,14 @@ export async function until(what, fn, { timeout = 20_000, seen } = {}) {
 // ---------------------------------------------------------------------------
 // The server
 
+// The init scripts of the WebKit contexts, by their tokens (serveFolder).
+export const initScripts = new Map();
+
+// A request of the page's service worker comes from its script.
+export function byWorker(request) {
+    return /\/servizio\.js$/u.test(request.headers.referer ?? '');
+}
+
 const mimeTypes = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
@@ -106,27 +113,53 @@ const mimeTypes = {
 
 // Serves the folder on 127.0.0.1 at a port the system picks, as a plain
 // static site would: GET and HEAD, 404 for what the folder lacks. Every
-// request is logged, with its answer's status, in server.requests.
+// request is logged, with its answer's status and whether the page's
+// service worker made it (byWorker), in server.requests.
 // setReachable(false) makes it drop each request unanswered (status 0 in
-// the log), as a network that is gone would.
+// the log), as a network that is gone would. answer(PATH, fn) puts fn's
+// answer ({ status, contentType, body }) in place of the folder's file at
+// PATH, until answer(PATH, null); fn gets the URL and node's request.
+// For a browser whose driver runs no script of its own before the page's,
+// the page sent to a browser that shows the cookie ombrastro-init=TOKEN runs
+// the scripts (functions or their source) that initScripts holds for TOKEN
+// before its own, as an init script of playwright's would; every server of
+// the checks reads the one Map (engines.mjs puts them there) and serves
+// /.ombrastro-cookie, an empty page on which the cookie can be set.
 export async function serveFolder(folder) {
     const root = fs.realpathSync(folder);
     const requests = [];
     let reachable = true;
+    const answers = new Map();
+    const withInitScripts = (body, cookie) => {
+        const token = /(?:^|;\s*)ombrastro-init=([^;]+)/u.exec(cookie ?? '')?.[1];
+        const scripts = token && initScripts.get(token);
+        if (!scripts?.length)
+            return body;
+        const code = scripts.map((script) => (typeof script === 'function' ? `(${script})();` : script))
+            .map((text) => `<script>${text.replace(/<\/script/giu, '<\\/script')}</script>`).join('');
+        return Buffer.from(body.toString('utf8').replace(/<head>/u, `<head>${code}`));
+    };
     const server = http.createServer((request, response) => {
         const url = new URL(request.url, 'http://127.0.0.1');
         if (!reachable) {
-            requests.push({ method: request.method, path: url.pathname, status: 0 });
+            requests.push({ method: request.method, path: url.pathname, status: 0, byWorker: byWorker(request) });
             request.socket.destroy();
             return;
         }
         const answer = (status, headers, body) => {
-            requests.push({ method: request.method, path: url.pathname, status });
+            requests.push({ method: request.method, path: url.pathname, status, byWorker: byWorker(request) });
             response.writeHead(status, { 'Cache-Control': 'no-cache', ...headers });
             response.end(request.method === 'HEAD' ? undefined : body);
         };
         if (request.method !== 'GET' && request.method !== 'HEAD')
             return answer(405, { Allow: 'GET, HEAD' }, '');
+        const given = answers.get(url.pathname)?.(url, request);
+        if (given) {
+            const body = Buffer.from(given.body ?? '');
+            return answer(given.status ?? 200, { 'Content-Type': given.contentType ?? 'text/plain', 'Content-Length': body.length }, body);
+        }
+        if (url.pathname === '/.ombrastro-cookie')
+            return answer(200, { 'Content-Type': 'text/html; charset=utf-8' }, '<!DOCTYPE html><title></title>');
         let relative;
         try {
             relative = decodeURIComponent(url.pathname);
@@ -145,6 +178,10 @@ export async function serveFolder(folder) {
                 if (readError)
                     return answer(500, { 'Content-Type': 'text/plain' }, 'Error\n');
                 const type = mimeTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
+                // Not into the copy that the service worker keeps, which
+                // must be the folder's own bytes.
+                if (path.basename(file) === 'index.html' && path.dirname(file) === root && !byWorker(request))
+                    body = withInitScripts(body, request.headers.cookie);
                 answer(200, { 'Content-Type': type, 'Content-Length': body.length }, body);
             });
         });
@@ -160,49 +197,15 @@ export async function serveFolder(folder) {
         setReachable: (value) => {
             reachable = value;
         },
+        answered: () => [...answers.keys()],
+        answer: (pathname, fn) => {
+            if (fn)
+                answers.set(pathname, fn);
+            else
+                answers.delete(pathname);
+        },
         close: () => new Promise((resolve) => server.close(resolve)),
     };
-}
-
-// ---------------------------------------------------------------------------
-// The browser
-
-// Debian's Chromium, headless, cut off from every network service it would
-// call by itself (this machine has no network but the loopback). WebGL, which
-// Qt draws with, comes from SwiftShader, ANGLE's software renderer: named here
-// so that it does not depend on playwright-core's own defaults.
-export const chromiumArgs = [
-    '--headless',
-    '--no-sandbox',
-    '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-];
-
-// playwright-core gives the browser a new empty profile (user data folder)
-// of its own, removed when the browser closes.
-export async function launchChromium() {
-    return chromium.launch({
-        executablePath: process.env.OMBRASTRO_CHROMIUM ?? '/usr/bin/chromium',
-        headless: true,
-        args: chromiumArgs,
-    });
-}
-
-// A browser whose profile is kept in userDataDir, as a player's is: unlike
-// a new context of launchChromium()'s, which is incognito, it can install a
-// page as an app. Returns its one context.
-export async function launchChromiumProfile(userDataDir, options = {}) {
-    return chromium.launchPersistentContext(userDataDir, {
-        executablePath: process.env.OMBRASTRO_CHROMIUM ?? '/usr/bin/chromium',
-        headless: true,
-        args: chromiumArgs,
-        ...options,
-    });
 }
 
 // ---------------------------------------------------------------------------
@@ -358,7 +361,12 @@ export function near(a, b, tolerance = 0.51) {
 // in the page, however the page scales the window: in the coordinates that
 // the mouse and the touch screen take.
 export async function pagePoint(page, window, form, x, y) {
-    const box = await page.locator(`#${window.id} .qt-window-canvas-container canvas`).boundingBox();
+    const box = await page.evaluate((id) => {
+        const canvas = document.querySelector('#schermo #qt-shadow-container')?.shadowRoot
+            ?.querySelector(`#${id} .qt-window-canvas-container canvas`);
+        const r = canvas?.getBoundingClientRect();
+        return r ? { x: r.x, y: r.y, width: r.width, height: r.height } : null;
+    }, window.id);
     if (!box)
         throw new CheckFailure(`the window "${window.title}" has no canvas on the page`);
     const [width, height] = design[form].size;
@@ -432,10 +440,47 @@ export async function pressKeys(page, ...keys) {
         await page.keyboard.press(key);
 }
 
+// The middle of the last element that matches a selector, in the page or
+// in Qt's windows (its shadow root), in the page's coordinates; null if it
+// is not there or not shown.
+async function middleOf(page, selector) {
+    return page.evaluate((selector) => {
+        const inPage = [...document.querySelectorAll(selector)];
+        const inQt = [...(document.querySelector('#schermo #qt-shadow-container')?.shadowRoot?.querySelectorAll(selector) ?? [])];
+        const element = [...inPage, ...inQt].at(-1);
+        const r = element?.getBoundingClientRect();
+        return r && r.width > 0 && r.height > 0 ? { x: r.x + r.width / 2, y: r.y + r.height / 2 } : null;
+    }, selector);
+}
+
+// Whether an element of the page is shown: there, with a size, and not hidden by its style.
+export async function isShown(page, selector) {
+    return page.evaluate((selector) => {
+        const element = document.querySelector(selector);
+        if (!element || !element.isConnected)
+            return false;
+        const r = element.getBoundingClientRect();
+        return r.width > 0 && r.height > 0 && getComputedStyle(element).visibility !== 'hidden';
+    }, selector);
+}
+
+// A click with the mouse in the middle of the last element that matches a
+// selector (see middleOf), as a player's, once the element stays where it
+// is: a window that has just appeared may still be moved into its place.
+export async function clickElement(page, selector) {
+    let last = null;
+    const point = await until(`"${selector}" to be shown and still`, async () => {
+        const now = await middleOf(page, selector);
+        const still = now && last && now.x === last.x && now.y === last.y;
+        last = now;
+        return still ? now : null;
+    }, { timeout: 5_000 });
+    await page.mouse.click(point.x, point.y);
+}
+
 // The close box of a window: the last image button of its title bar.
 export async function pressCloseBox(page, window) {
-    const closeBox = page.locator(`#${window.id} .title-bar .image-button`).last();
-    await closeBox.click();
+    await clickElement(page, `#${window.id} .title-bar .image-button`);
 }
 
 // The words of a word file as the reader takes them: an item ends at a line

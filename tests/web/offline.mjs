@@ -17,7 +17,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-    CheckFailure, clickAt, design, expect, launchChromiumProfile, maskFits, openGame, pressCloseBox, serveFolder, titles, until,
+    CheckFailure, clickAt, design, expect, maskFits, openGame, pressCloseBox, serveFolder, titles, until,
     waitForNoWindow, waitForState, waitForWindow, wordsOf,
 } from './lib.mjs';
 
@@ -114,14 +114,18 @@ async function keptDigests(page, cacheName) {
 
 // Waits until the folder's version is the worker's active one and its cache
 // holds every program file of the folder, with the folder's bytes, and the
-// page as "./"; no other version's cache may be left.
-async function waitForKeptVersion(page, folder) {
+// page as "./"; no other version's cache may be left. Where the engine's
+// page may go on seeing a worker that took over as "activating"
+// (engine.lacks.workerState), a page that it serves counts as activated.
+async function waitForKeptVersion(page, folder, engine) {
     const wanted = programFiles(folder);
     const name = programPrefix + workerVersion(folder);
+    const stale = engine.lacks.workerState;
     let last;
     await until(`the worker's cache ${name} with the folder's ${Object.keys(wanted).length} files`, async () => {
         last = await workerState(page);
-        if (last.active !== 'activated' || last.installing || last.waiting)
+        const active = last.active === 'activated' || (stale && last.active === 'activating' && last.controlled);
+        if (!active || last.installing || last.waiting)
             return false;
         const versions = last.caches.filter((cache) => cache.startsWith(programPrefix));
         if (versions.length !== 1 || versions[0] !== name)
@@ -165,9 +169,10 @@ async function navigationType(page) {
 // No network. Playwright's offline reaches the page and the worker's own
 // fetches, but not the browser's check of the worker's script for a new
 // version, which Chromium makes apart from both: the server drops every
-// request too.
+// request too. Where the driver has no offline of its own, the server's
+// is all.
 async function setOffline(context, site, offline) {
-    await context.setOffline(offline);
+    await context.setOffline?.(offline);
     site.setReachable(!offline);
 }
 
@@ -203,12 +208,12 @@ function cssRgb(hex) {
 }
 
 export function offlineChecks(check, helpers) {
-    const { folder, browser, ansi, maskByGuess, openFromStart, startWindow, expectedErrors = [] } = helpers;
+    const { folder, engine, ansi, maskByGuess, openFromStart, startWindow, expectedErrors = [] } = helpers;
 
     // A new context of the browser, with the checks' usual page, closed
     // whatever happens; the pages it opens must log no error of their own.
     async function inContext(run, options = {}) {
-        const context = await browser().newContext({ viewport: { width: 1280, height: 800 }, locale: 'it-IT', ...options });
+        const context = await engine().newContext({ viewport: { width: 1280, height: 800 }, ...options });
         const pages = [];
         const open = async (url, { initScript, waitForGame = true } = {}) => {
             if (initScript)
@@ -350,15 +355,18 @@ export function offlineChecks(check, helpers) {
                         // Offered again beside "Gioca ancora" once the game is over.
                         await pressCloseBox(page, start);
                         await waitForState(page, 'fine');
-                        const offered = page.locator('#fine button', { hasText: 'Scrivi le tue parole' });
-                        expect(await offered.isVisible() && await offered.isEnabled(), '#fine offers no "Scrivi le tue parole"');
+                        const offered = await page.evaluate(() => [...document.querySelectorAll('#fine button')]
+                            .some((button) => button.textContent.includes('Scrivi le tue parole') && !button.disabled &&
+                                button.getClientRects().length > 0 && getComputedStyle(button).visibility !== 'hidden'));
+                        expect(offered, '#fine offers no "Scrivi le tue parole"');
                     }
                 }, { ...layout.options, serviceWorkers: 'block' });
             }
         } finally {
             await site.close();
         }
-        return seen.join('; ');
+        const phone = engine().lacks.mobile;
+        return `${seen.join('; ')}${phone ? `; the phone is a narrow window: ${phone}` : ''}`;
     });
 
     // In a browser with a profile of its own: Chromium installs no page from
@@ -366,7 +374,9 @@ export function offlineChecks(check, helpers) {
     check('the page is an installable app: its manifest, icons and colours', async () => {
         const site = await serveFolder(folder);
         const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ombrastro-profile-'));
-        const context = await launchChromiumProfile(profile, { viewport: { width: 1280, height: 800 }, locale: 'it-IT' });
+        // An engine without a kept profile reads the manifest in a context.
+        const options = { viewport: { width: 1280, height: 800 } };
+        const context = engine().launchProfile ? await engine().launchProfile(profile, options) : await engine().newContext(options);
         try {
             const page = await openGame(context, site.url, { expectedErrors });
             const head = await page.evaluate(() => ({
@@ -375,10 +385,10 @@ export function offlineChecks(check, helpers) {
                 background: getComputedStyle(document.documentElement).backgroundColor,
             }));
             expect(head.manifest, 'the page links no manifest');
-            const answer = await page.request.get(head.manifest);
-            const type = answer.headers()['content-type'] ?? '';
-            expect(answer.ok() && /^application\/manifest\+json\b/.test(type),
-                `the manifest ${head.manifest} answers ${answer.status()} ${type}`);
+            const answer = await fetch(head.manifest);
+            const type = answer.headers.get('content-type') ?? '';
+            expect(answer.ok && /^application\/manifest\+json\b/.test(type),
+                `the manifest ${head.manifest} answers ${answer.status} ${type}`);
             let manifest;
             try {
                 manifest = JSON.parse(await answer.text());
@@ -400,12 +410,12 @@ export function offlineChecks(check, helpers) {
 
             const sizes = [];
             for (const icon of manifest.icons ?? []) {
-                const iconAnswer = await page.request.get(at(icon.src));
-                const bytes = await iconAnswer.body();
+                const iconAnswer = await fetch(at(icon.src));
+                const bytes = Buffer.from(await iconAnswer.arrayBuffer());
                 const [width, height] = pngSize(bytes) ?? [];
-                const iconType = iconAnswer.headers()['content-type'];
-                expect(iconAnswer.ok() && icon.type === 'image/png' && iconType === 'image/png',
-                    `the icon ${icon.src} is declared ${icon.type} and answers ${iconAnswer.status()} ${iconType}`);
+                const iconType = iconAnswer.headers.get('content-type');
+                expect(iconAnswer.ok && icon.type === 'image/png' && iconType === 'image/png',
+                    `the icon ${icon.src} is declared ${icon.type} and answers ${iconAnswer.status} ${iconType}`);
                 expect(icon.sizes === `${width}x${height}` && width === height,
                     `the icon ${icon.src} is declared ${icon.sizes}, and its PNG header says ${width}x${height}`);
                 sizes.push(width);
@@ -413,7 +423,12 @@ export function offlineChecks(check, helpers) {
             const missing = manifestIconSizes.filter((size) => !sizes.includes(size));
             expect(missing.length === 0, `the manifest has no icon of ${missing.join(', ')} pixels (it has ${sizes.join(', ')})`);
 
-            // What Chromium itself finds missing for installing the page.
+            // What Chromium itself finds missing for installing the page;
+            // another engine installs no page as an app.
+            if (engine().lacks.installability) {
+                expect(page.problems.length === 0, `the page said: ${page.problems.join('; ')}`);
+                return `icons ${sizes.join(', ')}; ${engine().lacks.installability}: Chromium alone says whether it is installable`;
+            }
             const cdp = await context.newCDPSession(page);
             const parsed = await cdp.send('Page.getAppManifest');
             expect(parsed.errors.length === 0, `Chromium reads the manifest with errors: ${JSON.stringify(parsed.errors)}`);
@@ -440,7 +455,7 @@ export function offlineChecks(check, helpers) {
         const served = await servedCopy(folder, (copy) => fs.writeFileSync(path.join(copy, 'Parole.txt'), ansi(siteList)));
         try {
             const page = await open(served.site.url);
-            await waitForKeptVersion(page, served.folder);
+            await waitForKeptVersion(page, served.folder, engine());
             // The site's list is taken when the worker installs, before any game asks for it.
             const list = await until('the site\'s list in the worker\'s cache', () => keptSiteList(page));
             expect(list.status === 200 && Buffer.from(list.body).equals(ansi(siteList)),
@@ -460,9 +475,13 @@ export function offlineChecks(check, helpers) {
             await startWindow(page);
             const word = await wordFileGame(page, 'X');
             expect(word === siteMask, `offline, the word-file game plays "${word}", not "${siteMask}" of the site's list`);
-            const reached = served.site.requests.slice(asked).filter((r) => r.path !== '/servizio.js').map((r) => r.path);
+            // Where the browser's offline does not reach the worker, its
+            // requests come to the server, which leaves them unanswered.
+            const lacks = engine().lacks.offline;
+            const reached = served.site.requests.slice(asked)
+                .filter((r) => r.path !== '/servizio.js' && !(lacks && r.status === 0)).map((r) => r.path);
             expect(reached.length === 0, `offline, the server was asked for ${reached.join(', ')}`);
-            return `offline: Form1 "${mask}", Form2 "${word}"`;
+            return `offline: Form1 "${mask}", Form2 "${word}"${lacks ? `; ${lacks}` : ''}`;
         } finally {
             await served.remove();
         }
@@ -474,7 +493,7 @@ export function offlineChecks(check, helpers) {
         const examples = wordsOf(fs.readFileSync(path.join(served.folder, 'esempio/Parole.txt'), 'latin1'));
         try {
             const first = await open(served.site.url);
-            await waitForKeptVersion(first, served.folder);
+            await waitForKeptVersion(first, served.folder, engine());
             await first.close();
             // A page that the worker serves.
             const page = await open(served.site.url);
@@ -526,7 +545,7 @@ export function offlineChecks(check, helpers) {
         const served = await servedCopy(folder);
         try {
             const first = await open(served.site.url);
-            await waitForKeptVersion(first, served.folder);
+            await waitForKeptVersion(first, served.folder, engine());
             const oldVersion = workerVersion(served.folder);
             await first.close();
 
@@ -542,11 +561,12 @@ export function offlineChecks(check, helpers) {
             await waitForState(page, 'gioco', 90_000);
             await startWindow(page);
             const said = await progressSaid(page);
-            expect(said.includes('Aggiornamento del gioco…'), `#avanzamento said ${JSON.stringify(said)}, never "Aggiornamento del gioco…"`);
+            const unheard = engine().lacks.workerPages;
+            expect(unheard || said.includes('Aggiornamento del gioco…'), `#avanzamento said ${JSON.stringify(said)}, never "Aggiornamento del gioco…"`);
             const shown = await markersShown(page);
             expect(shown.page === marker && shown.style === marker, `the page shows the markers ${JSON.stringify(shown)}, not the new page and style`);
-            await waitForKeptVersion(page, served.folder);
-            return `${oldVersion} → ${newVersion}`;
+            await waitForKeptVersion(page, served.folder, engine());
+            return `${oldVersion} → ${newVersion}${unheard ? `; ${unheard}` : ''}`;
         } finally {
             await served.remove();
         }
@@ -556,7 +576,7 @@ export function offlineChecks(check, helpers) {
         const served = await servedCopy(folder);
         try {
             const first = await open(served.site.url);
-            await waitForKeptVersion(first, served.folder);
+            await waitForKeptVersion(first, served.folder, engine());
             const oldFiles = programFiles(served.folder);
             const oldVersion = workerVersion(served.folder);
             await first.close();
@@ -572,7 +592,8 @@ export function offlineChecks(check, helpers) {
             const mixed = await open(served.site.url, { initScript: recordProgress });
             await startWindow(mixed);
             const said = await progressSaid(mixed);
-            expect(said.includes('Aggiornamento del gioco…'), `#avanzamento said ${JSON.stringify(said)}: no new version was tried`);
+            const unheard = engine().lacks.workerPages;
+            expect(unheard || said.includes('Aggiornamento del gioco…'), `#avanzamento said ${JSON.stringify(said)}: no new version was tried`);
             expect(await navigationType(mixed) === 'navigate', `the page was reloaded (${await navigationType(mixed)})`);
             const shown = await markersShown(mixed);
             expect(!shown.page && !shown.style, `the page shows the new version's markers ${JSON.stringify(shown)}`);
@@ -594,8 +615,8 @@ export function offlineChecks(check, helpers) {
             const updated = await open(served.site.url, { waitForGame: false });
             await until('the page to reload with the new version', async () => (await markersShown(updated)).page === marker, { timeout: 60_000 });
             await waitForState(updated, 'gioco', 90_000);
-            await waitForKeptVersion(updated, served.folder);
-            return `${oldVersion} kept over a mixed folder, then ${workerVersion(served.folder)}`;
+            await waitForKeptVersion(updated, served.folder, engine());
+            return `${oldVersion} kept over a mixed folder, then ${workerVersion(served.folder)}${unheard ? `; ${unheard}` : ''}`;
         } finally {
             await served.remove();
         }

@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 import {
-    clickAt, describeWindows, expect, expectAccessible, launchChromiumProfile, maskFits, openGame, pageState, pressCloseBox,
+    clickAt, clickElement, describeWindows, expect, expectAccessible, maskFits, openGame, pageState, pressCloseBox,
     shownWindows, titles, until, waitForNoWindow, waitForState, waitForWindow, windowByTitle,
 } from './lib.mjs';
 
@@ -39,7 +39,7 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
                 const button = document.getElementById('parole-tue');
                 return Boolean(button && !button.disabled && button.getClientRects().length);
             }));
-        await page.click('#parole-tue');
+        await clickElement(page, '#parole-tue');
         return waitForWindow(page, title, { size: layout.size });
     }
 
@@ -134,7 +134,11 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
         await waitForStatus(page, /^Si gioca la tua lista: 2 parole/);
         const stored = await kept(page);
         expect(stored === 'ZEBRA\nGIRAFFA', `the browser keeps ${JSON.stringify(stored)}, not the list in capitals`);
-        await until('the page to ask the browser to keep the site\'s data', () => page.evaluate(() => window.__persistAsked > 0));
+        // A browser without the storage manager (WebKitGTK's MiniBrowser)
+        // cannot be asked; the list is kept all the same.
+        const canAsk = await page.evaluate(() => Boolean(navigator.storage?.persist));
+        if (canAsk)
+            await until('the page to ask the browser to keep the site\'s data', () => page.evaluate(() => window.__persistAsked > 0));
 
         // Closed with nothing left to keep, it leads to the start window.
         await clickAt(page, window, form, layout.close);
@@ -147,7 +151,9 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
         await openFromStart(page, 'command2', titles.form2);
         const mask = await maskByGuess(page, titles.form2, 'form2', 'X');
         expect(maskFits(mask, 'ZEBRA') || maskFits(mask, 'GIRAFFA'), `Form2 plays "${mask}", not a word of the kept list`);
-        const fetched = site.requests.slice(asked).filter((r) => r.path.endsWith('Parole.txt'));
+        // The page's own requests: the service worker keeps the example
+        // among the program's files, whenever it installs.
+        const fetched = site.requests.slice(asked).filter((r) => r.path.endsWith('Parole.txt') && !r.byWorker);
         expect(fetched.length === 0, `with a list of the player's, the game still asked the site for ${fetched.map((r) => r.path).join(', ')}`);
 
         // Back to the site's list: asked first, then the list leaves the browser.
@@ -168,16 +174,16 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
         await waitForNoWindow(page, titles.example);
         await pressCloseBox(page, await waitForWindow(page, titles.form2));
         await waitForState(page, 'fine');
-        await page.click('#fine-parole-tue');
+        await clickElement(page, '#fine-parole-tue');
         await waitForWindow(page, title, { size: layout.size });
         expect((await pageState(page)) === 'gioco', `with "${title}" open the page is in state "${await pageState(page)}"`);
-        return `"${mask}", then the example`;
+        return `"${mask}", then the example${canAsk ? '' : '; this browser has no navigator.storage.persist(), which the page asks only where there is one'}`;
     });
 
     check('the keyboard alone: the page\'s button opens the window, the words go into the box, Tab reaches "Conserva"', async ({ open }) => {
         const page = await open();
         await startWindow(page);
-        await page.focus('#parole-tue');
+        await page.evaluate(() => document.getElementById('parole-tue').focus());
         await page.keyboard.press('Enter');
         await waitForWindow(page, title, { size: layout.size });
         // The box has the focus, with the example in it.
@@ -192,7 +198,9 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
         expect((await kept(page)) === 'ORSO\nLUPO', `the browser keeps ${JSON.stringify(await kept(page))}`);
     });
 
-    check('a Parole.txt of the device in ANSI with CRLF is taken, and the list saved to the device holds its words', async ({ open }) => {
+    // The device's file chooser and the download, by the means each engine
+    // has (engines.mjs).
+    check('a Parole.txt of the device in ANSI with CRLF is taken, and the list saved to the device holds its words', async ({ open, engine }) => {
         const page = await open();
         await startWindow(page);
         const window = await openWindow(page);
@@ -223,7 +231,8 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
         await pressCloseBox(page, refused);
         const after = shown(await windowByTitle(page, title, { size: layout.size }), 'Le tue parole, una per riga');
         expect(after === list, `after the large file the box shows ${JSON.stringify(after?.slice(0, 80))}`);
-        return `${saved.length} bytes saved`;
+        const means = engine.lacks.deviceFiles ?? engine.lacks.fileChooser;
+        return `${saved.length} bytes saved${means ? `; ${means}` : ''}`;
     });
 
     // What a browser can answer when asked to keep the list, and what the
@@ -305,11 +314,11 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
 
     // A browser with a profile of its own, as a player's is, closed and
     // started again.
-    check('the player\'s own list outlives a restart of the browser', async ({ site }) => {
+    check('the player\'s own list outlives a restart of the browser', async ({ site, engine }) => {
         const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ombrastro-profile-'));
-        const options = { viewport: { width: 1280, height: 800 }, locale: 'it-IT' };
+        const options = { viewport: { width: 1280, height: 800 } };
         try {
-            let context = await launchChromiumProfile(profile, options);
+            let context = await engine.launchProfile(profile, options);
             let page = await openGame(context, site.url, { expectedErrors });
             await startWindow(page);
             const window = await openWindow(page);
@@ -320,7 +329,7 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
             await context.close();
             expect(problems.length === 0, problems.join('; '));
 
-            context = await launchChromiumProfile(profile, options);
+            context = await engine.launchProfile(profile, options);
             page = await openGame(context, site.url, { expectedErrors });
             await openFromStart(page, 'command2', titles.form2);
             const mask = await maskByGuess(page, titles.form2, 'form2', 'X');
@@ -332,5 +341,5 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
         } finally {
             fs.rmSync(profile, { recursive: true, force: true });
         }
-    });
+    }, { needs: 'profile' });
 }
