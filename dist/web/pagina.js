@@ -70,10 +70,14 @@
     }
 
     // The program, compiled while it downloads, with the progress shown. The
-    // page's head has asked for it already (preload), so the download does
-    // not wait for the scripts.
+    // page's head has started the download already (index.html), so that it
+    // does not wait for the scripts; it is taken once.
     async function download() {
-        const response = await fetch('ombrastro.wasm', {credentials: 'same-origin', mode: 'cors'});
+        const started = window.ombrastroProgramma;
+        window.ombrastroProgramma = null;
+        const response = await (started || fetch('ombrastro.wasm', {credentials: 'same-origin'}));
+        if (response instanceof Error)
+            throw response;
         if (!response.ok)
             throw new Error(`ombrastro.wasm: ${response.status}`);
         if (!response.body || typeof TransformStream !== 'function' ||

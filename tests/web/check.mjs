@@ -116,6 +116,7 @@ check('the built folder holds the page and no word file of the site', async () =
 
 check('the page loads and draws the start window at its design size', async ({ open, site }) => {
     const loadStarted = Date.now();
+    const asked = site.requests.length;
     const page = await open();
     const start = await startWindow(page, 60_000);
     const seconds = (Date.now() - loadStarted) / 1000;
@@ -149,6 +150,9 @@ check('the page loads and draws the start window at its design size', async ({ o
         `the start window's canvas has ${start.canvasPixels.join('x')} pixels at scale 1, not 366x341`);
     const colours = await until('the start window to be drawn', () => canvasColours(page, start.id).then((n) => n >= 4 && n),
         { seen: async () => `${await canvasColours(page, start.id)} colours on its canvas` });
+    // The program is downloaded once (its service worker keeps a copy of its own).
+    const downloads = site.requests.slice(asked).filter((r) => r.path === '/ombrastro.wasm' && !r.byWorker).length;
+    expect(downloads === 1, `the page downloaded ombrastro.wasm ${downloads} times`);
     return `drawn after ${seconds.toFixed(1)} s, ${colours} colours`;
 });
 
