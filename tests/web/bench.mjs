@@ -117,10 +117,14 @@ async function serve() {
         } catch {
             // An undecodable path is answered like a missing file.
         }
-        const file = relative === 'servizio.js' ? null : sites.get(site)?.get(relative);
+        // The worker's script is missing, with an empty answer.
+        const noWorker = relative === 'servizio.js';
+        const file = noWorker ? null : sites.get(site)?.get(relative);
         const gzip = /\bgzip\b/u.test(request.headers['accept-encoding'] ?? '');
-        let body = file ? (gzip ? file.body : zlib.gunzipSync(file.body)) : Buffer.from('Not found\n');
-        const counted = body.length;
+        let body = file ? (gzip ? file.body : zlib.gunzipSync(file.body)) : Buffer.from(noWorker ? '' : 'Not found\n');
+        // Only what a page's folder sends counts: not the browser's own
+        // asking for the site's icon.
+        const counted = sites.has(site) ? body.length : 0;
         const token = /(?:^|;\s*)ombrastro-init=([^;]+)/u.exec(request.headers.cookie ?? '')?.[1];
         if (file && token && initScripts.has(token) && file.type.startsWith('text/html')) {
             const code = initScripts.get(token).map((script) => `<script>(${script})();</script>`).join('');
