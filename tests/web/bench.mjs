@@ -31,7 +31,7 @@ import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { engineNames, launchEngine } from './engines.mjs';
-import { CheckFailure, until } from './lib.mjs';
+import { CheckFailure, until, withInitScripts } from './lib.mjs';
 
 function usage() {
     console.error(`usage: scripts/web-node tests/web/bench.mjs [--runs N] [--engine ${engineNames.join('|')}] NAME=PAGE...`);
@@ -125,11 +125,11 @@ async function serve() {
         // Only what a page's folder sends counts: not the browser's own
         // asking for the site's icon.
         const counted = sites.has(site) ? body.length : 0;
-        const token = /(?:^|;\s*)ombrastro-init=([^;]+)/u.exec(request.headers.cookie ?? '')?.[1];
-        if (file && token && initScripts.has(token) && file.type.startsWith('text/html')) {
-            const code = initScripts.get(token).map((script) => `<script>(${script})();</script>`).join('');
-            const html = zlib.gunzipSync(file.body).toString('utf8').replace(/<head>/u, `<head>${code}`);
-            body = gzip ? zlib.gzipSync(html) : Buffer.from(html);
+        if (file?.type.startsWith('text/html')) {
+            const page = zlib.gunzipSync(file.body);
+            const html = withInitScripts(page, request, initScripts);
+            if (html !== page)
+                body = gzip ? zlib.gzipSync(html) : html;
         }
         state.open += 1;
         state.requests.push(`${file ? 200 : 404} ${url.pathname} ${counted}`);

@@ -29,6 +29,7 @@ import { createRequire } from 'node:module';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { until } from './lib.mjs';
 
 const require = createRequire(import.meta.url);
 
@@ -59,19 +60,6 @@ function fileOnDisk({ name, buffer }) {
     const file = path.join(folder, name);
     fs.writeFileSync(file, buffer);
     return file;
-}
-
-// Polls fn() every 100 ms until it gives a value, for at most `timeout` ms.
-async function poll(what, fn, timeout = 20_000) {
-    const deadline = Date.now() + timeout;
-    for (;;) {
-        const value = await fn();
-        if (value)
-            return value;
-        if (Date.now() > deadline)
-            throw new Error(`timed out after ${timeout / 1000} s waiting for ${what}`);
-        await new Promise((resolve) => setTimeout(resolve, 100));
-    }
 }
 
 // initScripts is the Map that the checks' servers read the init scripts
@@ -273,7 +261,7 @@ function puppeteerPage(page, downloads) {
         },
         async waitForEvent(name) {
             if (name === 'filechooser') {
-                const input = await poll('the page\'s file chooser', async () => {
+                const input = await until('the page\'s file chooser', async () => {
                     const handle = await page.evaluateHandle(() => {
                         const chooser = window.__ombrastroChooser;
                         window.__ombrastroChooser = null;
@@ -287,7 +275,7 @@ function puppeteerPage(page, downloads) {
                 // The next file in the context's download folder, once
                 // Firefox has finished writing it (no .part beside it).
                 const before = new Set(fs.readdirSync(downloads));
-                const file = await poll('a download', () => {
+                const file = await until('a download', () => {
                     const names = fs.readdirSync(downloads);
                     const done = names.find((n) => !before.has(n) && !n.endsWith('.part') && !names.includes(`${n}.part`));
                     return done && path.join(downloads, done);
@@ -604,7 +592,7 @@ async function webkitContext(initScripts, token, options) {
             },
             async waitForEvent(name) {
                 if (name === 'filechooser') {
-                    const input = await poll('the page\'s file chooser', () => page.evaluate(() => {
+                    const input = await until('the page\'s file chooser', () => page.evaluate(() => {
                         const chooser = window.__ombrastroChooser;
                         window.__ombrastroChooser = null;
                         return chooser;
@@ -614,7 +602,7 @@ async function webkitContext(initScripts, token, options) {
                 }
                 if (name === 'download') {
                     const before = await page.evaluate(() => window.__ombrastroDownloads.length);
-                    const kept = await poll('a download', () => page.evaluate((n) => {
+                    const kept = await until('a download', () => page.evaluate((n) => {
                         const download = window.__ombrastroDownloads[n];
                         return download?.bytes ? download : null;
                     }, before));

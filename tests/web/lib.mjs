@@ -88,6 +88,19 @@ export async function until(what, fn, { timeout = 20_000, seen } = {}) {
 // The init scripts of the WebKit contexts, by their tokens (serveFolder).
 export const initScripts = new Map();
 
+// An HTML page's bytes with the init scripts that `registry` holds for the
+// request's cookie ombrastro-init put first into its head; the bytes as
+// they are for a request without it (see serveFolder).
+export function withInitScripts(body, request, registry) {
+    const token = /(?:^|;\s*)ombrastro-init=([^;]+)/u.exec(request.headers.cookie ?? '')?.[1];
+    const scripts = token && registry.get(token);
+    if (!scripts?.length)
+        return body;
+    const code = scripts.map((script) => (typeof script === 'function' ? `(${script})();` : script))
+        .map((text) => `<script>${text.replace(/<\/script/giu, '<\\/script')}</script>`).join('');
+    return Buffer.from(body.toString('utf8').replace(/<head>/u, `<head>${code}`));
+}
+
 // A request of the page's service worker comes from its script.
 export function byWorker(request) {
     return /\/servizio\.js$/u.test(request.headers.referer ?? '');
@@ -130,15 +143,6 @@ export async function serveFolder(folder) {
     const requests = [];
     let reachable = true;
     const answers = new Map();
-    const withInitScripts = (body, cookie) => {
-        const token = /(?:^|;\s*)ombrastro-init=([^;]+)/u.exec(cookie ?? '')?.[1];
-        const scripts = token && initScripts.get(token);
-        if (!scripts?.length)
-            return body;
-        const code = scripts.map((script) => (typeof script === 'function' ? `(${script})();` : script))
-            .map((text) => `<script>${text.replace(/<\/script/giu, '<\\/script')}</script>`).join('');
-        return Buffer.from(body.toString('utf8').replace(/<head>/u, `<head>${code}`));
-    };
     const server = http.createServer((request, response) => {
         const url = new URL(request.url, 'http://127.0.0.1');
         if (!reachable) {
@@ -181,7 +185,7 @@ export async function serveFolder(folder) {
                 // Not into the copy that the service worker keeps, which
                 // must be the folder's own bytes.
                 if (path.basename(file) === 'index.html' && path.dirname(file) === root && !byWorker(request))
-                    body = withInitScripts(body, request.headers.cookie);
+                    body = withInitScripts(body, request, initScripts);
                 answer(200, { 'Content-Type': type, 'Content-Length': body.length }, body);
             });
         });
