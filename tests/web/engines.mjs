@@ -451,7 +451,14 @@ async function webkitContext(initScripts, token, options) {
     const scripts = [problemRecorder, fileChooserCatcher, downloadCatcher];
     let session = null;
     // A command of this session; ROUTE follows the session's own address.
-    const call = (method, route, body) => webdriver(driver.base, method, `/session/${session}${route}`, body);
+    // A session that is gone names what the driver and the browser last
+    // said, which is where a browser that died says why.
+    const call = (method, route, body) => webdriver(driver.base, method, `/session/${session}${route}`, body)
+        .catch((error) => {
+            if (/invalid session id/u.test(error.message))
+                error.message += `; the driver and the browser last said: ${driver.log.join('').slice(-2000) || 'nothing'}`;
+            throw error;
+        });
     try {
         const created = await webdriver(driver.base, 'POST', '/session', {
             capabilities: {
