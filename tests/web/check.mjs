@@ -162,7 +162,10 @@ const missingFeatures = [
     { lacks: 'WebGL', take: () => { delete window.WebGLRenderingContext; delete window.WebGL2RenderingContext; } },
 ];
 
-check('the page says how far the loading has come, and in Italian what a browser lacks', async ({ open, soft }) => {
+check('the page says how far the loading has come, and in Italian what a browser lacks', async ({ open, site, soft }) => {
+    // Over a slow network, so that the download has a middle to show.
+    const program = fs.readFileSync(path.join(folder, 'ombrastro.wasm'));
+    site.answer('/ombrastro.wasm', () => ({ contentType: 'application/wasm', body: program, pieces: 10 }));
     const page = await open({
         waitForGame: false,
         initScript: () => {

@@ -294,6 +294,12 @@ function puppeteerPage(page, downloads) {
 
 export const miniBrowserPath = process.env.OMBRASTRO_MINIBROWSER ??
     '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// The 2D canvas is drawn by the CPU. On the GPU, which Xvfb gives as
+// software GL, WebKitGTK 2.50's web process now and then died in Skia the
+// first time it moved a canvas's pixels to or from the GPU (SkSL's "integer
+// is too large: 255" in its premultiplied-alpha test), taking a check or two
+// of a run with it.
+const miniBrowserSettings = ['--enable-2d-canvas-acceleration=false'];
 export const webkitDriverPath = process.env.OMBRASTRO_WEBKITDRIVER ?? '/usr/bin/WebKitWebDriver';
 
 async function freePort() {
@@ -451,12 +457,13 @@ async function webkitContext(initScripts, token, options) {
     const scripts = [problemRecorder, fileChooserCatcher, downloadCatcher];
     let session = null;
     // A command of this session; ROUTE follows the session's own address.
-    // A session that is gone names what the driver and the browser last
-    // said, which is where a browser that died says why.
+    // A session that is gone, or a page whose process died, names what the
+    // driver and the browser last said, which is where a browser says why.
     const call = (method, route, body) => webdriver(driver.base, method, `/session/${session}${route}`, body)
         .catch((error) => {
-            if (/invalid session id/u.test(error.message))
-                error.message += `; the driver and the browser last said: ${driver.log.join('').slice(-2000) || 'nothing'}`;
+            const said = driver.log.join('');
+            if (/invalid session id/u.test(error.message) || /CRASHED/u.test(said))
+                error.message += `; the driver and the browser last said: ${said.slice(-2000) || 'nothing'}`;
             throw error;
         });
     try {
@@ -465,7 +472,7 @@ async function webkitContext(initScripts, token, options) {
                 alwaysMatch: {
                     'webkitgtk:browserOptions': {
                         binary: miniBrowserPath,
-                        args: ['--automation'],
+                        args: ['--automation', ...miniBrowserSettings],
                     },
                 },
             },

@@ -130,8 +130,10 @@ const mimeTypes = {
 // service worker made it (byWorker), in server.requests.
 // setReachable(false) makes it drop each request unanswered (status 0 in
 // the log), as a network that is gone would. answer(PATH, fn) puts fn's
-// answer ({ status, contentType, body }) in place of the folder's file at
-// PATH, until answer(PATH, null); fn gets the URL and node's request.
+// answer ({ status, contentType, body, pieces }) in place of the folder's
+// file at PATH, until answer(PATH, null); fn gets the URL and node's
+// request. With pieces, the body comes in that many pieces, as over a slow
+// network.
 // For a browser whose driver runs no script of its own before the page's,
 // the page sent to a browser that shows the cookie ombrastro-init=TOKEN runs
 // the scripts (functions or their source) that initScripts holds for TOKEN
@@ -160,7 +162,22 @@ export async function serveFolder(folder) {
         const given = answers.get(url.pathname)?.(url, request);
         if (given) {
             const body = Buffer.from(given.body ?? '');
-            return answer(given.status ?? 200, { 'Content-Type': given.contentType ?? 'text/plain', 'Content-Length': body.length }, body);
+            const headers = { 'Content-Type': given.contentType ?? 'text/plain', 'Content-Length': body.length };
+            if (!(given.pieces > 1) || request.method === 'HEAD')
+                return answer(given.status ?? 200, headers, body);
+            // A slow network: the body in pieces, a tenth of a second apart.
+            requests.push({ method: request.method, path: url.pathname, status: given.status ?? 200, byWorker: byWorker(request) });
+            response.writeHead(given.status ?? 200, { 'Cache-Control': 'no-cache', ...headers });
+            const size = Math.ceil(body.length / given.pieces);
+            const send = (from) => {
+                if (response.destroyed)
+                    return;
+                if (from + size >= body.length)
+                    return response.end(body.subarray(from));
+                response.write(body.subarray(from, from + size));
+                setTimeout(send, 100, from + size);
+            };
+            return send(0);
         }
         if (url.pathname === '/.ombrastro-cookie')
             return answer(200, { 'Content-Type': 'text/html; charset=utf-8' }, '<!DOCTYPE html><title></title>');

@@ -8,8 +8,8 @@ import os from 'node:os';
 import path from 'node:path';
 
 import {
-    clickAt, clickElement, describeWindows, expect, expectAccessible, maskFits, openGame, pageState, pressCloseBox,
-    shownWindows, titles, until, waitForNoWindow, waitForState, waitForWindow, windowByTitle,
+    clickAt, clickElement, describeWindows, expect, expectAccessible, maskFits, openGame, pageFocus, pageState,
+    pressCloseBox, shownWindows, titles, until, waitForNoWindow, waitForState, waitForWindow, windowByTitle,
 } from './lib.mjs';
 
 const title = 'Le tue parole';
@@ -183,7 +183,16 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
     check('the keyboard alone: the page\'s button opens the window, the words go into the box, Tab reaches "Conserva"', async ({ open }) => {
         const page = await open();
         await startWindow(page);
+        // Qt gives the focus to its start window once it is shown; a player
+        // reaches the page's button after that. Before it, Qt would take the
+        // focus back, and the Enter below would start a game.
+        await until('Qt to give the start window the focus', () =>
+            page.evaluate(() => document.getElementById('schermo').contains(document.activeElement)),
+        { seen: async () => `the focus on ${await pageFocus(page)}` });
         await page.evaluate(() => document.getElementById('parole-tue').focus());
+        await until('the page\'s "Scrivi le tue parole" to have the focus', async () =>
+            (await pageFocus(page)) === '<button#parole-tue>',
+        { seen: async () => `the focus on ${await pageFocus(page)}` });
         await page.keyboard.press('Enter');
         await waitForWindow(page, title, { size: layout.size });
         // The box has the focus, with the example in it.
