@@ -152,23 +152,14 @@ export async function serveFolder(folder) {
             request.socket.destroy();
             return;
         }
-        const answer = (status, headers, body) => {
+        // With pieces, the body goes in that many pieces a tenth of a second
+        // apart, as over a slow network.
+        const answer = (status, headers, body, pieces = 1) => {
             requests.push({ method: request.method, path: url.pathname, status, byWorker: byWorker(request) });
             response.writeHead(status, { 'Cache-Control': 'no-cache', ...headers });
-            response.end(request.method === 'HEAD' ? undefined : body);
-        };
-        if (request.method !== 'GET' && request.method !== 'HEAD')
-            return answer(405, { Allow: 'GET, HEAD' }, '');
-        const given = answers.get(url.pathname)?.(url, request);
-        if (given) {
-            const body = Buffer.from(given.body ?? '');
-            const headers = { 'Content-Type': given.contentType ?? 'text/plain', 'Content-Length': body.length };
-            if (!(given.pieces > 1) || request.method === 'HEAD')
-                return answer(given.status ?? 200, headers, body);
-            // A slow network: the body in pieces, a tenth of a second apart.
-            requests.push({ method: request.method, path: url.pathname, status: given.status ?? 200, byWorker: byWorker(request) });
-            response.writeHead(given.status ?? 200, { 'Cache-Control': 'no-cache', ...headers });
-            const size = Math.ceil(body.length / given.pieces);
+            if (request.method === 'HEAD' || pieces <= 1)
+                return response.end(request.method === 'HEAD' ? undefined : body);
+            const size = Math.ceil(body.length / pieces);
             const send = (from) => {
                 if (response.destroyed)
                     return;
@@ -178,6 +169,14 @@ export async function serveFolder(folder) {
                 setTimeout(send, 100, from + size);
             };
             return send(0);
+        };
+        if (request.method !== 'GET' && request.method !== 'HEAD')
+            return answer(405, { Allow: 'GET, HEAD' }, '');
+        const given = answers.get(url.pathname)?.(url, request);
+        if (given) {
+            const body = Buffer.from(given.body ?? '');
+            return answer(given.status ?? 200, { 'Content-Type': given.contentType ?? 'text/plain', 'Content-Length': body.length },
+                body, given.pieces);
         }
         if (url.pathname === '/.ombrastro-cookie')
             return answer(200, { 'Content-Type': 'text/html; charset=utf-8' }, '<!DOCTYPE html><title></title>');
