@@ -60,7 +60,8 @@ expect_status() { ((status == $1)) || fail "$case: --modifica-parole ended with 
 said() { grep -qF -- "$1" "$work/app.log" || fail "$case: the message does not say \"$1\""; }
 opened_nothing() { [[ ! -e $work/opened ]] || fail "$case: the editor was asked to open $(cat "$work/opened")"; }
 opened_player_file() {
-    opened_exactly "file://$player_file" || fail "$case: the editor was not asked to open $player_file alone"
+    wait_until 10 opened_exactly "file://$player_file" ||
+        fail "$case: the editor was not asked to open $player_file alone"
 }
 holds() { # FOLDER ENTRY...: the folder holds exactly these entries, hidden ones too
     local folder=$1

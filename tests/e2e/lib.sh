@@ -44,6 +44,8 @@ OPENER
     chmod +x "$work/bin/xdg-open"
     export PATH=$work/bin:$PATH
 }
+# The program starts the opener and goes on without it, and may even have
+# ended before the opener writes: wait for it (wait_until 10 opened_exactly).
 opened_exactly() { [[ -f $work/opened && $(cat "$work/opened") == "$1" ]]; }
 
 # Runs a command until it succeeds, for at most $1 seconds.

@@ -56,14 +56,14 @@ close_box_ends_program "$form2" Form2
 # words already there as they are.
 rm -f "$work/opened"
 "$program" --modifica-parole >"$work/app.log" 2>&1 || fail "--modifica-parole failed"
-opened_exactly "file://$player_file" || fail "--modifica-parole did not open $player_file"
+wait_until 10 opened_exactly "file://$player_file" || fail "--modifica-parole did not open $player_file"
 [[ $(cat "$player_file") == $'OCA\r' ]] || fail "--modifica-parole changed the player's file"
 
 # On a fresh home it starts the file from the example.
 export XDG_DATA_HOME=$work/data2
 rm -f "$work/opened"
 "$program" --modifica-parole >"$work/app.log" 2>&1 || fail "--modifica-parole failed on a fresh home"
-opened_exactly "file://$XDG_DATA_HOME/ombrastro/Parole.txt" || fail "--modifica-parole opened the wrong file"
+wait_until 10 opened_exactly "file://$XDG_DATA_HOME/ombrastro/Parole.txt" || fail "--modifica-parole opened the wrong file"
 cmp -s "$example" "$XDG_DATA_HOME/ombrastro/Parole.txt" || fail "--modifica-parole did not copy the example"
 
 echo "own words end to end: all steps passed"
