@@ -222,27 +222,7 @@
         }
     }
 
-    // The style of Qt's screen, which lives apart from the page's:
-    // - Qt writes the windows' titles in a face few systems have, and the
-    //   browser falls back on a serif one: the titles take the page's face.
-    // - A window taller than the page (a long word-file message) must not
-    //   move the screen when a control low in it takes the focus: WebKit
-    //   would scroll the screen up, the window's title bar out of the page
-    //   and every other window with it. The screen is clipped, never scrolled.
-    function styleScreen() {
-        const host = schermo.querySelector('#qt-shadow-container');
-        if (!host || !host.shadowRoot || host.shadowRoot.getElementById('ombrastro-schermo'))
-            return;
-        const style = document.createElement('style');
-        style.id = 'ombrastro-schermo';
-        style.textContent = '.title-bar .window-name { font-family: "Liberation Sans", "DejaVu Sans", ' +
-                            'Arial, Helvetica, sans-serif; font-size: 15px; }\n' +
-                            '.qt-screen { overflow: clip; }';
-        host.shadowRoot.appendChild(style);
-    }
-
     document.addEventListener('ombrastro-finestra', () => {
-        styleScreen();
         if (body.dataset.stato === 'errore')
             return;
         body.dataset.stato = 'gioco';

@@ -29,7 +29,8 @@ foreach(file IN LISTS found)
         message(FATAL_ERROR "${FOLDER}/${file}: a name the page cannot keep as it is")
     endif()
     file(SHA256 "${FOLDER}/${file}" digest)
-    string(APPEND OMBRASTRO_FILES "    '${file}': '${digest}',\n")
+    # One line each, after the template's line that introduces them.
+    string(APPEND OMBRASTRO_FILES "\n    '${file}': '${digest}',")
     string(APPEND listing "${digest}  ${file}\n")
 endforeach()
 # The worker's own code counts too: a new worker for the same files keeps

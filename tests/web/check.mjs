@@ -9,9 +9,11 @@
 // site has none, and answers hostile answers with a message, never a game
 // or a hang; the last window's close box ends the game and "Gioca ancora"
 // starts it again; the accessibility tree shows the word, each guess's
-// result and the gallows; the player's own list is written, kept and played
-// (ownwords.mjs); the page is an app that plays offline and updates itself
-// whole (offline.mjs); axe-core finds no critical or serious fault in any
+// result and the gallows; the page's focus goes from named control to named
+// control, at the load and at every change of window (focus.mjs); the
+// player's own list is written, kept and played (ownwords.mjs); the page
+// is an app that plays offline and updates itself whole (offline.mjs);
+// axe-core finds no critical or serious fault in any
 // state of the page, from its loading to its end; the page logs no error of
 // its own.
 //
@@ -34,6 +36,7 @@ import {
     waitForWindow, windowByTitle, windowsByTitle, wordsOf,
 } from './lib.mjs';
 import { engineNames, engineTitles, launchEngine } from './engines.mjs';
+import { focusChecks } from './focus.mjs';
 import { offlineChecks } from './offline.mjs';
 import { ownWordsChecks } from './ownwords.mjs';
 
@@ -636,6 +639,7 @@ check('on a phone, the windows fit the page and a key answers a tap', async ({ o
 });
 
 ownWordsChecks(check, { design, startWindow, openFromStart, maskByGuess, ansi, expectedErrors: [noSiteWordFile] });
+focusChecks(check, { expectedErrors: [noSiteWordFile] });
 
 offlineChecks(check, {
     folder, engine: () => engine, ansi, maskByGuess, openFromStart, startWindow, expectedErrors: [noSiteWordFile],

@@ -390,10 +390,10 @@ const problemRecorder = () => {
 // files to an input.
 const fileChooserCatcher = () => {
     window.__ombrastroChooser = null;
-    const click = HTMLInputElement.prototype.click;
+    const original = HTMLInputElement.prototype.click;
     HTMLInputElement.prototype.click = function click() {
         if (this.type !== 'file')
-            return click.call(this);
+            return original.call(this);
         window.__ombrastroChooser = this;
         return undefined;
     };
@@ -403,10 +403,10 @@ const fileChooserCatcher = () => {
 // and bytes, instead of going to the browser's download folder.
 const downloadCatcher = () => {
     window.__ombrastroDownloads = [];
-    const click = HTMLAnchorElement.prototype.click;
+    const original = HTMLAnchorElement.prototype.click;
     HTMLAnchorElement.prototype.click = function click() {
         if (!this.hasAttribute('download') || !this.href.startsWith('blob:'))
-            return click.call(this);
+            return original.call(this);
         const kept = { name: this.download, bytes: null };
         window.__ombrastroDownloads.push(kept);
         fetch(this.href).then((answer) => answer.arrayBuffer()).then((buffer) => {

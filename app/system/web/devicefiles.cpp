@@ -9,57 +9,22 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <emscripten.h>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <map>
 #include <vector>
 
-namespace {
-
-// The browser's file chooser, for one file; its answer goes to fileChosen().
-// A file over \a limit bytes is named, not read.
-EM_JS(void, chooseDeviceFile, (int request, int limit), {
-    const input = document.createElement("input");
-    input.type = "file";
-    input.accept = ".txt,text/plain";
-    input.hidden = true;
-    document.body.appendChild(input);
-    const answer = (name, tooLarge, unreadable, bytes) => {
-        input.remove();
-        Module.ombrastroFileChosen(request, name, tooLarge, unreadable, bytes);
-    };
-    input.addEventListener("cancel", () => answer("", false, false, new Uint8Array(0)));
-    input.addEventListener("change", async () => {
-        const file = input.files && input.files[0];
-        if (!file) {
-            answer("", false, false, new Uint8Array(0));
-        } else if (file.size > limit) {
-            answer(file.name, true, false, new Uint8Array(0));
-        } else {
-            try {
-                answer(file.name, false, false, new Uint8Array(await file.arrayBuffer()));
-            } catch (error) {
-                answer(file.name, false, true, new Uint8Array(0));
-            }
-        }
-    });
-    input.click();
-});
-
+// devicefiles.js
+extern "C" {
+// The browser's file chooser, for one file; its answer goes to
+// Module.ombrastroFileChosen(). A file over \a limit bytes is named, not read.
+void ombrastro_chooseDeviceFile(int request, int limit);
 // The browser downloads \a size bytes at \a data as a file named \a name.
-EM_JS(void, downloadFile, (const char *data, int size, const char *name), {
-    const blob = new Blob([HEAPU8.slice(data, data + size)], {type: "text/plain"});
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(blob);
-    link.download = UTF8ToString(name);
-    link.hidden = true;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-});
+void ombrastro_downloadFile(const char *data, int size, const char *name);
+}
+
+namespace {
 
 struct PendingChoice
 {
@@ -100,10 +65,10 @@ void Browser::chooseFile(QObject *context, std::function<void(const ChosenFile &
 {
     const int request = g_nextChoice++;
     g_choices.emplace(request, PendingChoice{context, std::move(then)});
-    chooseDeviceFile(request, int(WordFile::kMaxFileBytes));
+    ombrastro_chooseDeviceFile(request, int(WordFile::kMaxFileBytes));
 }
 
 void Browser::saveFile(const QByteArray &bytes, const QString &name)
 {
-    downloadFile(bytes.constData(), int(bytes.size()), name.toUtf8().constData());
+    ombrastro_downloadFile(bytes.constData(), int(bytes.size()), name.toUtf8().constData());
 }

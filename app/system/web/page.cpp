@@ -6,6 +6,7 @@
 #include "browser.h"
 
 #include "focuskeeper.h"
+#include "pagefocus.h"
 #include "screenreader.h"
 
 #include <QApplication>
@@ -13,12 +14,16 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <emscripten.h>
 #include <emscripten/bind.h>
 
 #include <algorithm>
 
 // The page's side of these calls is dist/web/pagina.js.
+
+extern "C" {
+void ombrastro_tellPage(const char *event); // page.js
+void ombrastro_styleScreen();               // qtscreen.js
+}
 
 namespace {
 
@@ -26,12 +31,6 @@ namespace {
 // program's own turn of events.
 std::function<void()> g_playAgain;
 std::function<void()> g_writeOwnWords;
-
-// Tells the page about the windows: "ombrastro-finestra" (a window is
-// shown) and "ombrastro-fine" (none is left).
-EM_JS(void, tellPage, (const char *event), {
-    document.dispatchEvent(new CustomEvent(UTF8ToString(event)));
-});
 
 void writeOwnWords()
 {
@@ -68,7 +67,7 @@ bool Browser::isBrowser()
 
 void Browser::leave(QWidget *window)
 {
-    ScreenReader::closeAfterNextFocus(window);
+    PageFocus::closeAfterNextFocus(window);
 }
 
 void Browser::prepare(std::function<void()> playAgainCall, std::function<void()> writeOwnWordsCall)
@@ -80,7 +79,7 @@ void Browser::prepare(std::function<void()> playAgainCall, std::function<void()>
         QFontDatabase::addApplicationFont(QString::fromLatin1(face));
 
     ScreenReader::installShownTexts();
-    ScreenReader::followFocus();
+    PageFocus::follow();
 
     // The page stays when the last window closes: it says that the game is
     // over and offers to play again. A window that closes to open the next
@@ -92,7 +91,7 @@ void Browser::prepare(std::function<void()> playAgainCall, std::function<void()>
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] {
         QTimer::singleShot(0, qApp, [] {
             if (!anyWindowShown())
-                tellPage("ombrastro-fine");
+                ombrastro_tellPage("ombrastro-fine");
         });
     });
 }
@@ -106,12 +105,13 @@ void Browser::show(QWidget *window)
     QWidget *chosen = window->focusWidget();
     if (chosen)
         chosen->clearFocus();
-    ScreenReader::awaitFocusOn(chosen ? chosen : window);
+    PageFocus::awaitFocusOn(chosen ? chosen : window);
     window->setVisible(true);
 
     ScreenReader::turnOnViewOnce();
     ScreenReader::nameWindow(window);
-    tellPage("ombrastro-finestra");
+    ombrastro_styleScreen();
+    ombrastro_tellPage("ombrastro-finestra");
 
     if (chosen)
         new FocusKeeper(window, chosen);

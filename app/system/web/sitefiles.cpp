@@ -14,13 +14,23 @@
 #include <QSaveFile>
 #include <QTimer>
 
-#include <emscripten.h>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <cstdlib>
 #include <map>
 #include <vector>
+
+// sitefiles.js
+extern "C" {
+// Fetches \a address, beside the page, and hands Module.ombrastroWordFileFetched()
+// the answer's status, whether it is an HTML page, and at most limit + 1
+// bytes of its body.
+void ombrastro_fetchFromSite(int request, const char *address, int limit);
+// The folder that holds the page, as an address ending in "/"; the caller
+// frees it.
+char *ombrastro_pageFolder();
+}
 
 namespace {
 
@@ -32,60 +42,8 @@ const QString kExampleCopy = QStringLiteral("/pagina/esempio");
 const QString kSitePath = QString::fromLatin1(WordFile::kFileName);
 const QString kExamplePath = QStringLiteral("esempio/") + QString::fromLatin1(WordFile::kFileName);
 
-// Asks the page for \a address with the browser's fetch and hands the answer
-// to wordFileFetched(): the HTTP status (0 when nothing came), whether it is
-// an HTML page, and at most limit + 1 bytes of the body, so that a file over
-// the reader's limit is refused by its size without being read whole.
-// "no-cache" asks the server each time, so that a teacher's new list is
-// played at the next opening.
-EM_JS(void, fetchFromSite, (int request, const char *address, int limit), {
-    const url = new URL(UTF8ToString(address), document.baseURI).href;
-    (async () => {
-        let status = 0;
-        let html = false;
-        let bytes = new Uint8Array(0);
-        try {
-            const response = await fetch(url, {cache: "no-cache"});
-            status = response.status;
-            const type = response.headers.get("Content-Type") || "";
-            html = type.trim().toLowerCase().startsWith("text/html");
-            if (response.ok && !html && response.body) {
-                const reader = response.body.getReader();
-                const parts = [];
-                let size = 0;
-                while (size <= limit) {
-                    const {done, value} = await reader.read();
-                    if (done)
-                        break;
-                    parts.push(value);
-                    size += value.length;
-                }
-                if (size > limit)
-                    reader.cancel();
-                bytes = new Uint8Array(Math.min(size, limit + 1));
-                let at = 0;
-                for (const part of parts) {
-                    const taken = part.subarray(0, bytes.length - at);
-                    bytes.set(taken, at);
-                    at += taken.length;
-                }
-            } else if (response.body) {
-                response.body.cancel();
-            }
-        } catch (error) {
-            status = 0;
-        }
-        Module.ombrastroWordFileFetched(request, status, html, bytes);
-    })();
-});
-
-// The folder that holds the page, as an address ending in "/".
-EM_JS(char *, pageFolder, (), {
-    return stringToNewUTF8(new URL(".", document.baseURI).href);
-});
-
-// The answer to one fetchFromSite(): the HTTP status, whether it is an HTML
-// page, and the body's bytes (a Uint8Array).
+// The answer to one ombrastro_fetchFromSite(): the HTTP status, whether it
+// is an HTML page, and the body's bytes (a Uint8Array).
 using FetchAnswer = std::function<void(int status, bool html, emscripten::val body)>;
 
 std::map<int, FetchAnswer> g_pending;
@@ -95,7 +53,7 @@ void fetchFile(const QString &address, FetchAnswer answer)
 {
     const int request = g_nextRequest++;
     g_pending.emplace(request, std::move(answer));
-    fetchFromSite(request, address.toUtf8().constData(), int(WordFile::kMaxFileBytes));
+    ombrastro_fetchFromSite(request, address.toUtf8().constData(), int(WordFile::kMaxFileBytes));
 }
 
 void wordFileFetched(int request, int status, bool html, emscripten::val body)
@@ -224,7 +182,7 @@ void Browser::fetchExample(QObject *context, std::function<void(const WordFileRe
 
 QString Browser::siteFolder()
 {
-    char *folder = pageFolder();
+    char *folder = ombrastro_pageFolder();
     const QString address = QString::fromUtf8(folder);
     free(folder);
     return address;

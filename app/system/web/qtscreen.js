@@ -1,0 +1,49 @@
+// Qt's screen in the page: where its windows and their screen-reader views
+// are, and the screen's own style. Every other script of the program finds
+// Qt's elements through these functions.
+'use strict';
+
+addToLibrary({
+    $OmbrastroScreen: {
+        // The shadow root that holds Qt's windows, once Qt has made it.
+        root: () => {
+            const host = document.querySelector('#qt-shadow-container');
+            return (host && host.shadowRoot) || null;
+        },
+
+        host: () => {
+            return document.querySelector('#qt-shadow-container');
+        },
+
+        // The element of the window that the program numbers `number`.
+        window: (number) => {
+            const root = OmbrastroScreen.root();
+            return (number && root && root.getElementById(`qt-window-${number}`)) || null;
+        },
+
+        // A window's part of the screen-reader view.
+        view: (window) => {
+            return (window && window.querySelector('.qt-window-a11y-container')) || null;
+        },
+    },
+
+    // The style of Qt's screen, which lives apart from the page's:
+    // - Qt writes the windows' titles in a face few systems have, and the
+    //   browser falls back on a serif one: the titles take the page's face.
+    // - A window taller than the page (a long word-file message) must not
+    //   move the screen when a control low in it takes the focus: WebKit
+    //   would scroll the screen up, the window's title bar out of the page
+    //   and every other window with it. The screen is clipped, never scrolled.
+    ombrastro_styleScreen__deps: ['$OmbrastroScreen'],
+    ombrastro_styleScreen: () => {
+        const root = OmbrastroScreen.root();
+        if (!root || root.getElementById('ombrastro-schermo'))
+            return;
+        const style = document.createElement('style');
+        style.id = 'ombrastro-schermo';
+        style.textContent = '.title-bar .window-name { font-family: "Liberation Sans", "DejaVu Sans", ' +
+                            'Arial, Helvetica, sans-serif; font-size: 15px; }\n' +
+                            '.qt-screen { overflow: clip; }';
+        root.appendChild(style);
+    },
+});

@@ -1,0 +1,133 @@
+// The screen reader's view of Qt's windows: turned on for the player, each
+// window named and made fit to be read in order, in browse mode too.
+'use strict';
+
+addToLibrary({
+    // Qt lets a screen reader see the windows only once the player has
+    // pressed a hidden button in each window's screen-reader view; the game
+    // presses it for them. It is pressed from the page's own turn of events,
+    // not from inside the program's call, once the first window has been
+    // drawn.
+    ombrastro_turnOnScreenReaderView__deps: ['$OmbrastroScreen'],
+    ombrastro_turnOnScreenReaderView: () => {
+        requestAnimationFrame(() => setTimeout(() => {
+            const root = OmbrastroScreen.root();
+            if (!root)
+                return;
+            for (const button of root.querySelectorAll('button.hidden-visually-read-by-screen-reader'))
+                button.click();
+        }, 0));
+    },
+
+    // What Qt's view shows a screen reader, made fit to be read in order, by
+    // browse mode too: a text that a box shows is a paragraph in the box's
+    // place, not a text field with no name; Qt's own text fields stand aside
+    // for the page's text input, which takes the typing; a window's own
+    // element is the heading that gives its title, at the window's top. Kept
+    // up as Qt changes its view.
+    ombrastro_tidyViewOnce__deps: ['$OmbrastroScreen', '$OmbrastroTidy'],
+    ombrastro_tidyViewOnce: () => {
+        const root = OmbrastroScreen.root();
+        if (!root || root.ombrastroTidy)
+            return;
+        root.ombrastroTidy = true;
+        const style = document.createElement('style');
+        style.textContent = '.qt-window-a11y-container > .ombrastro-titolo { height: 1px !important; overflow: hidden; }';
+        root.appendChild(style);
+        const tidy = () => OmbrastroTidy.all(root);
+        new MutationObserver(tidy).observe(root, {
+            subtree: true, childList: true, characterData: true,
+            attributes: true, attributeFilter: ['aria-hidden', 'style', 'data-titolo'],
+        });
+        tidy();
+    },
+
+    $OmbrastroTidy: {
+        all: (root) => {
+            for (const window of root.querySelectorAll('.qt-window'))
+                OmbrastroTidy.window(window);
+            for (const view of root.querySelectorAll('.qt-window-a11y-container[data-titolo]'))
+                OmbrastroTidy.heading(root, view);
+            for (const field of root.querySelectorAll('.qt-window-a11y-container > textarea, ' +
+                                                      '.qt-window-a11y-container > input[id]'))
+                OmbrastroTidy.field(field);
+        },
+
+        // Every window, the game's and the messages, is a dialog named with
+        // its title. Of its frame only the title is read, as the line before
+        // the window's own: the title bar's pictures and buttons are left out.
+        window: (window) => {
+            const bar = window.querySelector('.title-bar');
+            for (const part of bar ? bar.children : []) {
+                if (!part.classList.contains('window-name') && part.getAttribute('aria-hidden') !== 'true')
+                    part.setAttribute('aria-hidden', 'true');
+            }
+            const view = window.querySelector('.qt-window-a11y-container');
+            const title = bar && bar.querySelector('.window-name');
+            if (!view || !title)
+                return;
+            // A message is an alert, which the screen reader reads whole as
+            // it opens: its title, then its text.
+            const text = view.querySelector(':scope > [id$=".qt_msgbox_label"]');
+            const role = text ? 'alertdialog' : 'dialog';
+            if (view.getAttribute('role') !== role)
+                view.setAttribute('role', role);
+            if (title.textContent && view.getAttribute('aria-label') !== title.textContent)
+                view.setAttribute('aria-label', title.textContent);
+            if (text && view.getAttribute('aria-describedby') !== `${text.id}-testo`)
+                view.setAttribute('aria-describedby', `${text.id}-testo`);
+        },
+
+        // The window's own element (see ombrastro_markViewWindow) is the
+        // heading that gives its title.
+        heading: (root, view) => {
+            const own = root.getElementById(view.dataset.titolo);
+            if (own && own.parentNode === view && !own.classList.contains('ombrastro-titolo')) {
+                own.setAttribute('role', 'heading');
+                own.setAttribute('aria-level', '1');
+                own.classList.add('ombrastro-titolo');
+            }
+        },
+
+        // Qt's text fields are out of reach; a text area, the text that a
+        // box shows, is followed by a paragraph that shows it to the reader.
+        field: (field) => {
+            field.inert = true;
+            if (field.tagName !== 'TEXTAREA')
+                return;
+            let shown = field.ombrastroShown;
+            if (!shown) {
+                shown = field.ombrastroShown = document.createElement('p');
+                shown.className = 'ombrastro-testo';
+                if (field.id)
+                    shown.id = `${field.id}-testo`;
+            }
+            if (shown.previousSibling !== field)
+                field.after(shown);
+            if (shown.textContent !== field.value)
+                shown.textContent = field.value;
+            if (shown.style.cssText !== field.style.cssText)
+                shown.style.cssText = field.style.cssText;
+            const hidden = field.getAttribute('aria-hidden') === 'true';
+            if (shown.hidden !== hidden)
+                shown.hidden = hidden;
+        },
+    },
+
+    // The game as one application in the page, which keeps a screen reader
+    // in its focus mode, where the keys go to the game; and the element of a
+    // window of the game that becomes the window's heading.
+    ombrastro_markViewWindow__deps: ['$OmbrastroScreen', '$UTF8ToString'],
+    ombrastro_markViewWindow: (number, id) => {
+        const host = OmbrastroScreen.host();
+        const window = OmbrastroScreen.window(number);
+        if (!window)
+            return;
+        host.setAttribute('role', 'application');
+        host.setAttribute('aria-roledescription', 'gioco');
+        host.setAttribute('aria-label', document.title);
+        const view = OmbrastroScreen.view(window);
+        if (view)
+            view.dataset.titolo = UTF8ToString(id);
+    },
+});
