@@ -1,3 +1,5 @@
+// Keeps the page's focus on the control that a window chose as it opens.
+
 #pragma once
 
 #include <QObject>

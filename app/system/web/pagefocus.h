@@ -1,3 +1,5 @@
+// The page's focus, moved along with the game's.
+
 #pragma once
 
 class QWidget;

@@ -1,3 +1,5 @@
+// Where the program's widgets are in Qt's screen-reader view of the page.
+
 #pragma once
 
 #include <QString>

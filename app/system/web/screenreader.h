@@ -1,3 +1,5 @@
+// The screen reader's view of the windows in a web page.
+
 #pragma once
 
 class QWidget;
