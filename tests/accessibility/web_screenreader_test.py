@@ -120,9 +120,12 @@ def play(orca, env, browser):
                 raise Failure(f"{browser}: {name}: Orca said {text!r}: {said!r}")
         return " ".join(said)
 
+    # Nothing unnamed on the way: Qt's hidden text input, which has no name,
+    # is no control of the game's.
     step("the page opens on the start window", lambda: focus_browser(env),
          START_TITLE, "Gioca con le Parole interne al programma pulsante",
-         "In questo caso utilizzi le parole contenute nel database interno.", timeout=LOAD_TIMEOUT)
+         "In questo caso utilizzi le parole contenute nel database interno.", timeout=LOAD_TIMEOUT,
+         absent=("campo inserimento",))
     step("Tab", lambda: keys(env, "Tab"), "Gioca con le Parole che vuoi inserire tu pulsante",
          absent=("campo inserimento",))
     step("Shift+Tab", lambda: keys(env, "shift+Tab"), "Gioca con le Parole interne al programma pulsante",
@@ -136,13 +139,15 @@ def play(orca, env, browser):
     # hidden while a game is on, and so is the key guessed): back from C
     # over A.
     step("back to Menu", lambda: keys(env, "shift+Tab", "shift+Tab"), "Menu pulsante")
-    step("Menu", lambda: keys(env, "space"), START_TITLE, "Gioca con le Parole interne al programma pulsante")
+    step("Menu", lambda: keys(env, "space"), START_TITLE, "Gioca con le Parole interne al programma pulsante",
+         absent=("campo inserimento",))
 
     # The word-file game on a site with no list of its own plays the
     # example, and a message over Form2 says so as it opens.
     step("Form2 opens with the example's message", lambda: keys(env, "Tab", "space"),
          EXAMPLE_TITLE, "Stai giocando con le parole di esempio", "pulsante", timeout=30.0)
-    step("the message closed", lambda: keys(env, "Escape"), "Lettera ", "pulsante", absent=(EXAMPLE_TITLE,))
+    step("the message closed", lambda: keys(env, "Escape"), "Lettera ", "pulsante",
+         absent=(EXAMPLE_TITLE, "campo inserimento"))
     leave_by_menu(step, env)
 
     step("Inser opens", lambda: keys(env, "Tab", "Tab", "space"),
@@ -179,7 +184,8 @@ def leave_by_menu(step, env):
             break
     else:
         raise Failure("Tab never reached Menu")
-    step("Menu", lambda: keys(env, "space"), START_TITLE, "Gioca con le Parole interne al programma pulsante")
+    step("Menu", lambda: keys(env, "space"), START_TITLE, "Gioca con le Parole interne al programma pulsante",
+         absent=("campo inserimento",))
 
 
 def check(browser, folder):

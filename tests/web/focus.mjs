@@ -20,6 +20,7 @@ function focusRecorder() {
         const text = tag === 'input' || tag === 'textarea' ? '' : element.textContent.trim();
         return {
             window: window?.querySelector('.title-bar .window-name')?.textContent ?? null,
+            windowId: window?.id ?? null,
             tag,
             name: (element.getAttribute('aria-label') ?? text).slice(0, 80),
             hidden: element.getAttribute('aria-hidden') === 'true',
@@ -40,8 +41,9 @@ function focusRecorder() {
         new MutationObserver((changes) => {
             for (const change of changes) {
                 for (const node of change.removedNodes) {
-                    if (node.classList?.contains('qt-window'))
-                        log.push({ closed: title(node) ?? titles.get(node.id) ?? node.id });
+                    // Gone, not moved within the screen.
+                    if (node.classList?.contains('qt-window') && !node.isConnected)
+                        log.push({ closed: title(node) ?? titles.get(node.id) ?? node.id, windowId: node.id });
                 }
             }
             for (const window of root.querySelectorAll('.qt-window'))
@@ -130,6 +132,37 @@ const pause = (round) => new Promise((resolve) => setTimeout(resolve, pauses[rou
 
 const startButton = "Gioca con le Parole interne al programma";
 
+// Presses `key` and expects the focus to move as expectFocusMoved says.
+async function pressFor(page, key, move) {
+    const mark = (await recorded(page)).length;
+    await pressKeys(page, key);
+    await expectFocusMoved(page, mark, move);
+}
+
+// Back to the start window by "Menu", which comes after the 26 keys (and
+// "Ancora", hidden during a game): from the first key, on by 26. Not back by
+// Shift+Tab: WebKitGTK's driver presses Tab without its Shift.
+async function backByMenu(page, title) {
+    await pressKeys(page, ...Array(26).fill('Tab'));
+    await focusOn(page, { window: title, name: 'Menu' });
+    await pressFor(page, 'Space', { from: title, to: titles.inizio, name: startButton });
+}
+
+// Plays `count` rounds with a player's pause before each; a failure names
+// its round.
+async function inRounds(count, round) {
+    for (let index = 0; index < count; ++index) {
+        try {
+            await pause(index);
+            await round();
+        } catch (error) {
+            if (error instanceof CheckFailure)
+                error.message = `round ${index + 1} of ${count}: ${error.message}`;
+            throw error;
+        }
+    }
+}
+
 export function focusChecks(check, { expectedErrors }) {
     const rounds = 100;
 
@@ -146,24 +179,10 @@ export function focusChecks(check, { expectedErrors }) {
     check(`${rounds} returns by "Menu" leave the page's focus on the start window's first button`, async ({ open }) => {
         const page = await open({ initScript: focusRecorder, expectedErrors });
         await focusOn(page, { window: titles.inizio, name: startButton });
-        for (let round = 0; round < rounds; ++round) {
-            try {
-                await pause(round);
-                let mark = (await recorded(page)).length;
-                await pressKeys(page, 'Space');
-                await expectFocusMoved(page, mark, { from: titles.inizio, to: titles.form1, name: 'Lettera A' });
-                // "Menu" comes after the keys: from the first key, back by one.
-                await pressKeys(page, 'Shift+Tab');
-                await focusOn(page, { window: titles.form1, name: 'Menu' });
-                mark = (await recorded(page)).length;
-                await pressKeys(page, 'Space');
-                await expectFocusMoved(page, mark, { from: titles.form1, to: titles.inizio, name: startButton });
-            } catch (error) {
-                if (error instanceof CheckFailure)
-                    error.message = `round ${round + 1} of ${rounds}: ${error.message}`;
-                throw error;
-            }
-        }
+        await inRounds(rounds, async () => {
+            await pressFor(page, 'Space', { from: titles.inizio, to: titles.form1, name: 'Lettera A' });
+            await backByMenu(page, titles.form1);
+        });
         return `${rounds} rounds`;
     });
 
@@ -171,49 +190,28 @@ export function focusChecks(check, { expectedErrors }) {
         const page = await open({ initScript: focusRecorder, expectedErrors });
         await focusOn(page, { window: titles.inizio, name: startButton });
         const returns = 10;
-        for (let round = 0; round < returns; ++round) {
-            try {
-                await pause(round);
-                // The word-file game on a site with no list: the example's
-                // message over Form2, closed with Escape.
-                await pressKeys(page, 'Tab');
-                await focusOn(page, { window: titles.inizio, name: 'Gioca con le Parole che vuoi inserire tu' });
-                await pressKeys(page, 'Space');
-                await waitForWindow(page, titles.example);
-                await waitForNoWindow(page, titles.inizio);
-                let mark = (await recorded(page)).length;
-                await pressKeys(page, 'Escape');
-                await expectFocusMoved(page, mark,
-                    { from: titles.example, to: titles.form2, name: 'Lettera A', closesFirst: true });
-                await pressKeys(page, 'Shift+Tab');
-                await focusOn(page, { window: titles.form2, name: 'Menu' });
-                mark = (await recorded(page)).length;
-                await pressKeys(page, 'Space');
-                await expectFocusMoved(page, mark, { from: titles.form2, to: titles.inizio, name: startButton });
+        await inRounds(returns, async () => {
+            // The word-file game on a site with no list: the example's
+            // message over Form2, closed with Escape. Form2's keys go from
+            // Z to A in the tab order, after "Ancora".
+            await pressKeys(page, 'Tab');
+            await focusOn(page, { window: titles.inizio, name: 'Gioca con le Parole che vuoi inserire tu' });
+            await pressKeys(page, 'Space');
+            await waitForWindow(page, titles.example);
+            await waitForNoWindow(page, titles.inizio);
+            await pressFor(page, 'Escape', { from: titles.example, to: titles.form2, name: 'Lettera Z', closesFirst: true });
+            await backByMenu(page, titles.form2);
 
-                // The companion's word: from Inser to Form3.
-                await pressKeys(page, 'Tab', 'Tab');
-                await focusOn(page, { window: titles.inizio, name: 'Gioca con una  una parola proposta da un compagno' });
-                mark = (await recorded(page)).length;
-                await pressKeys(page, 'Space');
-                await expectFocusMoved(page, mark, { from: titles.inizio, to: titles.inser, name: 'Inserisci la Parola', tag: 'input' });
-                await page.keyboard.type('cane');
-                await pressKeys(page, 'Tab');
-                await focusOn(page, { window: titles.inser, name: 'Vai' });
-                mark = (await recorded(page)).length;
-                await pressKeys(page, 'Space');
-                await expectFocusMoved(page, mark, { from: titles.inser, to: titles.form3, name: 'Lettera A' });
-                await pressKeys(page, 'Shift+Tab');
-                await focusOn(page, { window: titles.form3, name: 'Menu' });
-                mark = (await recorded(page)).length;
-                await pressKeys(page, 'Space');
-                await expectFocusMoved(page, mark, { from: titles.form3, to: titles.inizio, name: startButton });
-            } catch (error) {
-                if (error instanceof CheckFailure)
-                    error.message = `round ${round + 1} of ${returns}: ${error.message}`;
-                throw error;
-            }
-        }
+            // The companion's word: from Inser to Form3.
+            await pressKeys(page, 'Tab', 'Tab');
+            await focusOn(page, { window: titles.inizio, name: 'Gioca con una  una parola proposta da un compagno' });
+            await pressFor(page, 'Space', { from: titles.inizio, to: titles.inser, name: 'Inserisci la Parola', tag: 'input' });
+            await page.keyboard.type('cane');
+            await pressKeys(page, 'Tab');
+            await focusOn(page, { window: titles.inser, name: 'Vai' });
+            await pressFor(page, 'Space', { from: titles.inser, to: titles.form3, name: 'Lettera A' });
+            await backByMenu(page, titles.form3);
+        });
         return `${returns} rounds`;
     });
 }

@@ -14,6 +14,8 @@ addToLibrary({
         leaving: false,
         // Whether a control that takes typing has the game's focus.
         typing: false,
+        // The number of the window that has the game's focus.
+        window: 0,
         // Qt's hidden text input, once found.
         input: null,
 
@@ -42,20 +44,43 @@ addToLibrary({
             return place;
         },
 
-        // The element of the view that stands for a control: the one with
-        // its id; for a control named only after Qt's view made its element
-        // (it or a window around it), which then has another id, the element
-        // of its window that bears its name.
-        elementOf: (number, wanted, byClass, named) => {
+        // Where the page's focus waits while nothing of Qt's screen has it
+        // and the focused control's element is not there yet (as the page
+        // starts, or as a message closes): in the window of the game's
+        // focus, or else the active window, where the keys reach the game,
+        // and of which a screen reader says the title. Null with no window
+        // shown, when there is nothing to press yet.
+        waitingPlace: () => {
             const root = OmbrastroScreen.root();
-            if (!root)
-                return null;
+            const shown = (window) => window && window.style.display !== 'none' && window.style.opacity !== '0';
+            let window = OmbrastroScreen.window(OmbrastroFocus.window);
+            if (!shown(window) && root)
+                window = [...root.querySelectorAll('.qt-window:not(.inactive)')].filter(shown).pop();
+            const view = shown(window) && OmbrastroScreen.view(window);
+            return view ? OmbrastroFocus.waitIn(view) : null;
+        },
+
+        // Whether nothing of Qt's screen has the page's focus.
+        nothingFocused: () => {
+            const root = OmbrastroScreen.root();
+            const active = root && root.activeElement;
+            return !active || !active.isConnected;
+        },
+
+        // The element of the view that stands for a control, among those of
+        // its window: the one with its id; for a control named only after
+        // Qt's view made its element (it or a window around it), which then
+        // has another id, the one that bears its name. Only its own window
+        // counts: a window that it replaces, still waiting to close, has
+        // elements of the same ids when it is the same kind of window (the
+        // start window left for Form1 and back).
+        elementOf: (number, wanted, byClass, named) => {
             const window = OmbrastroScreen.window(number);
-            const others = window ? [...window.querySelectorAll('.qt-window-a11y-container > *')] : [];
-            return root.getElementById(wanted) ||
-                others.find((candidate) => candidate.id === byClass && candidate.textContent === named) ||
-                (named && others.find((candidate) => candidate.textContent === named &&
-                                                     candidate.getAttribute('aria-hidden') !== 'true')) ||
+            const elements = window ? [...window.querySelectorAll('.qt-window-a11y-container > *')] : [];
+            return elements.find((candidate) => candidate.id === wanted) ||
+                elements.find((candidate) => candidate.id === byClass && candidate.textContent === named) ||
+                (named && elements.find((candidate) => candidate.textContent === named &&
+                                                       candidate.getAttribute('aria-hidden') !== 'true')) ||
                 null;
         },
 
@@ -75,14 +100,17 @@ addToLibrary({
             // Qt gives it the focus at each move of the game's focus. Unless a
             // control that takes typing has it, the page's focus stays where
             // it is while that is an element of a window shown, on its way to
-            // the control's element: a screen reader hears no text input on
-            // the way. With no such element it does take the focus, and the
-            // keys.
+            // the control's element, and waits in the game's window while
+            // nothing of the screen has it: a screen reader hears no text
+            // input, of no name, on the way.
             input.focus = function (options) {
-                const root = OmbrastroScreen.root();
-                const active = root && root.activeElement;
-                if (OmbrastroFocus.typing || !active || !active.isConnected || active === input)
+                if (OmbrastroFocus.typing || input.matches(':focus')) {
                     HTMLElement.prototype.focus.call(this, options);
+                    return;
+                }
+                const place = OmbrastroFocus.nothingFocused() && OmbrastroFocus.waitingPlace();
+                if (place)
+                    place.focus({preventScroll: true});
             };
             return input;
         },
@@ -120,6 +148,7 @@ addToLibrary({
         const byClass = UTF8ToString(classId);
         const named = UTF8ToString(name);
         const turn = ++OmbrastroFocus.turn;
+        OmbrastroFocus.window = number;
         let tries = 0;
         const attempt = () => {
             if (turn !== OmbrastroFocus.turn)
@@ -135,6 +164,10 @@ addToLibrary({
                 OmbrastroFocus.placed();
                 return;
             }
+            // Meanwhile the focus waits in the window, should it be nowhere.
+            const place = OmbrastroFocus.nothingFocused() && OmbrastroFocus.waitingPlace();
+            if (place)
+                place.focus({preventScroll: true});
             if (++tries < 30)
                 requestAnimationFrame(attempt);
         };
@@ -155,15 +188,10 @@ addToLibrary({
             return;
         const root = OmbrastroScreen.root();
         const view = OmbrastroScreen.view(OmbrastroScreen.window(number));
-        const place = view || document.body;
-        if (input.parentNode !== place) {
-            const focused = document.activeElement === input || (root && root.activeElement === input);
-            place.appendChild(input);
-            if (view || focused)
-                HTMLElement.prototype.focus.call(input, {preventScroll: true});
-        }
         OmbrastroFocus.typing = Boolean(view);
+        // Named before it moves, so that it is never heard without its name.
         if (view) {
+            OmbrastroFocus.window = number;
             input.setAttribute('aria-label', UTF8ToString(label));
             const more = UTF8ToString(description);
             if (more)
@@ -172,13 +200,26 @@ addToLibrary({
                 input.removeAttribute('aria-description');
             input.removeAttribute('aria-hidden');
             input.removeAttribute('tabindex');
-            OmbrastroFocus.placed();
         } else {
             input.removeAttribute('aria-label');
             input.removeAttribute('aria-description');
             input.setAttribute('aria-hidden', 'true');
             input.setAttribute('tabindex', '-1');
         }
+        const place = view || document.body;
+        if (input.parentNode !== place) {
+            const focused = document.activeElement === input || (root && root.activeElement === input);
+            place.appendChild(input);
+            // Back in the page it keeps no focus: that waits in the window
+            // until the focused control's element has it.
+            const waiting = !view && focused && OmbrastroFocus.waitingPlace();
+            if (view)
+                HTMLElement.prototype.focus.call(input, {preventScroll: true});
+            else if (waiting)
+                waiting.focus({preventScroll: true});
+        }
+        if (view)
+            OmbrastroFocus.placed();
     },
 
     // A window that the next one replaces, while it waits to close: unseen,
