@@ -10,23 +10,21 @@ addToLibrary({
     $OmbrastroKept: {
         key: 'ombrastro.parole',
 
-        answer: (text) => stringToNewUTF8(text),
-
         error: (error, letter = 'E') => stringToNewUTF8(`${letter}${error.name}\n${error.message}`),
     },
     $OmbrastroKept__deps: ['$stringToNewUTF8'],
 
-    ombrastro_readKeptList__deps: ['$OmbrastroKept'],
+    ombrastro_readKeptList__deps: ['$OmbrastroKept', '$stringToNewUTF8'],
     ombrastro_readKeptList: () => {
         try {
             const value = window.localStorage.getItem(OmbrastroKept.key);
-            return OmbrastroKept.answer(value === null ? 'N' : `K${value}`);
+            return stringToNewUTF8(value === null ? 'N' : `K${value}`);
         } catch (error) {
             return OmbrastroKept.error(error);
         }
     },
 
-    ombrastro_writeKeptList__deps: ['$OmbrastroKept', '$UTF8ToString'],
+    ombrastro_writeKeptList__deps: ['$OmbrastroKept', '$UTF8ToString', '$stringToNewUTF8'],
     ombrastro_writeKeptList: (text) => {
         const key = OmbrastroKept.key;
         try {
@@ -45,13 +43,13 @@ addToLibrary({
                 } catch {
                     // What is there is reported as not kept whole all the same.
                 }
-                return OmbrastroKept.answer('W');
+                return stringToNewUTF8('W');
             }
             // A browser short of room may drop a site's data unless asked to
             // keep it.
             if (navigator.storage && navigator.storage.persist)
                 navigator.storage.persisted().then((kept) => kept || navigator.storage.persist()).catch(() => {});
-            return OmbrastroKept.answer('');
+            return stringToNewUTF8('');
         } catch (error) {
             // No room even for a first entry: a browser that gives the site
             // none at all, as some do in a private window.
@@ -66,11 +64,11 @@ addToLibrary({
         }
     },
 
-    ombrastro_removeKeptList__deps: ['$OmbrastroKept'],
+    ombrastro_removeKeptList__deps: ['$OmbrastroKept', '$stringToNewUTF8'],
     ombrastro_removeKeptList: () => {
         try {
             window.localStorage.removeItem(OmbrastroKept.key);
-            return OmbrastroKept.answer('');
+            return stringToNewUTF8('');
         } catch (error) {
             return OmbrastroKept.error(error);
         }

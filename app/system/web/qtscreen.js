@@ -5,14 +5,13 @@
 
 addToLibrary({
     $OmbrastroScreen: {
-        // The shadow root that holds Qt's windows, once Qt has made it.
-        root: () => {
-            const host = document.querySelector('#qt-shadow-container');
-            return (host && host.shadowRoot) || null;
-        },
+        // The element that holds Qt's screen, once Qt has made it.
+        host: () => document.querySelector('#qt-shadow-container'),
 
-        host: () => {
-            return document.querySelector('#qt-shadow-container');
+        // Its shadow root, where Qt's windows are.
+        root: () => {
+            const host = OmbrastroScreen.host();
+            return (host && host.shadowRoot) || null;
         },
 
         // The element of the window that the program numbers `number`.
