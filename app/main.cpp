@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "gallowspictures.h"
 #include "navigator.h"
+#include "openedlink.h"
 #include "ownwordfile.h"
 #include "wordfile.h"
 
@@ -65,9 +66,16 @@ int main(int argc, char *argv[])
     Navigator navigator(WordFile::defaultFolders());
     if (!commandLine.wordFile().isEmpty())
         navigator.setWordFile(commandLine.wordFile());
-    if (Browser::isBrowser())
+    if (Browser::isBrowser()) {
         navigator.setOwnWordFile(OwnWordFile(QString(), Browser::exampleFolder()));
-    Browser::prepare([&navigator] { navigator.start(); }, [&navigator] { navigator.openOwnWords(); });
+        // A list or a friend's word in the page's address, after its "#".
+        const QString address = Browser::pageAddress();
+        const qsizetype hash = address.indexOf(QLatin1Char('#'));
+        if (hash >= 0)
+            navigator.setOpenedLink(OpenedLink::read(QStringView(address).sliced(hash + 1)));
+    }
+    Browser::prepare({[&navigator] { navigator.start(); }, [&navigator] { navigator.openOwnWords(); },
+                      [&navigator] { navigator.openChallenge(); }});
     navigator.start();
     return QApplication::exec();
 }

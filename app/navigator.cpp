@@ -1,6 +1,7 @@
 #include "navigator.h"
 
 #include "browser.h"
+#include "challengewindow.h"
 #include "gamewindow.h"
 #include "inizio.h"
 #include "inser.h"
@@ -55,9 +56,32 @@ void Navigator::setOwnWordFile(const OwnWordFile &ownWordFile)
     ownWordFile_ = ownWordFile;
 }
 
+void Navigator::setOpenedLink(OpenedLink link)
+{
+    link_ = std::move(link);
+    linkTold_ = false;
+}
+
 void Navigator::start()
 {
+    const bool tell = !linkTold_;
+    linkTold_ = true;
+    if (link_.brings == OpenedLink::Brings::Word) {
+        openForm3(link_.word);
+        return;
+    }
     openInizio();
+    if (!tell)
+        return;
+    if (link_.brings == OpenedLink::Brings::List) {
+        WindowMessage *box = createMessage(open_, QMessageBox::Information, open_->windowTitle(), link_.message);
+        box->setObjectName(QStringLiteral("linkListMessage"));
+        box->showOverWindow();
+    } else if (link_.brings == OpenedLink::Brings::Fault) {
+        WindowMessage *box = createMessage(open_, QMessageBox::Warning, open_->windowTitle(), link_.message);
+        box->setObjectName(QStringLiteral("linkFaultMessage"));
+        box->showOverWindow();
+    }
 }
 
 QWidget *Navigator::openWindow() const
@@ -106,6 +130,12 @@ void Navigator::openForm1()
 
 void Navigator::chooseWordFile(Inizio *inizio)
 {
+    // The list the page's address brings comes before any other.
+    if (link_.brings == OpenedLink::Brings::List) {
+        closeOpenWindow();
+        openForm2(link_.list);
+        return;
+    }
     if (!Browser::isBrowser()) {
         // The file is read once the start window has closed.
         closeOpenWindow();
@@ -183,7 +213,7 @@ void Navigator::openOwnWords()
         return;
     }
     KeptList &kept = Browser::keptList();
-    const auto openWindow = [this, &kept](const QString &startingList) {
+    const auto openWindow = [this, &kept](const QString &startingList) -> OwnWordsWindow * {
         closeOpenWindow();
         auto *window = new OwnWordsWindow(kept, startingList);
         // Closed, it leads back to the start window, where the word-file
@@ -195,7 +225,12 @@ void Navigator::openOwnWords()
             openInizio();
         });
         open(window);
+        return window;
     };
+    if (link_.brings == OpenedLink::Brings::List) {
+        openWindow(QString())->showLinkList(link_.list.words);
+        return;
+    }
     if (kept.read()) {
         openWindow(QString());
         return;
@@ -205,6 +240,24 @@ void Navigator::openOwnWords()
         openWindow(example.words.isEmpty() ? QString()
                                            : example.words.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     });
+}
+
+void Navigator::openChallenge()
+{
+    if (auto *open = qobject_cast<ChallengeWindow *>(open_.data())) {
+        open->activateWindow();
+        return;
+    }
+    closeOpenWindow();
+    auto *window = new ChallengeWindow(Browser::pageAddress());
+    // Closed, it leads back to the start window.
+    connect(window, &ChallengeWindow::finished, this, [this, window] {
+        if (open_ != window)
+            return;
+        open_ = nullptr;
+        openInizio();
+    });
+    open(window);
 }
 
 void Navigator::openInser()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "openedlink.h"
 #include "ownwordfile.h"
 
 #include <QObject>
@@ -35,12 +36,22 @@ public:
     /// The player's own file and the example; by default the current user's.
     void setOwnWordFile(const OwnWordFile &ownWordFile);
 
-    /// Program start: opens the start window and nothing else.
+    /// What the page's address brings: a list that the word-file game plays
+    /// before any other, or a friend's word that Form3 plays at the start.
+    void setOpenedLink(OpenedLink link);
+
+    /// Program start: opens the start window and nothing else; with a
+    /// friend's word from the page's address, Form3 on that word instead.
+    /// The first start says what the page's address brings.
     void start();
 
     /// Opens the window where the player writes their own list, in place of
     /// the window open now; in a web page, where the list is kept.
     void openOwnWords();
+
+    /// Opens the window that makes a friend's word into a link, in place of
+    /// the window open now.
+    void openChallenge();
 
     /// The window open now, or null between the two steps of a transition
     /// and once the program has ended.
@@ -64,5 +75,7 @@ private:
     QStringList wordFileFolders_;
     QString wordFile_;
     OwnWordFile ownWordFile_;
+    OpenedLink link_;
+    bool linkTold_ = false;
     QPointer<QWidget> open_;
 };

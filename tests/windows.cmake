@@ -13,3 +13,6 @@ target_compile_definitions(tst_commandline PRIVATE
     EXPECTED_VERSION="${PROJECT_VERSION}")
 # What a screen reader is told, and where the focus goes during a guess.
 ombrastro_add_test(tst_accessibility LIBS ombrastro_ui)
+# The links that give a list or a word to others: their encoding, and what
+# an opened link brings.
+ombrastro_add_test(tst_sharedlink LIBS ombrastro_sharing ombrastro_zlib)

@@ -74,38 +74,45 @@ Inser::Inser(QWidget *parent)
     text1_->setFocus();
 }
 
-void Inser::Command1_Click()
+Inser::CheckedEntry Inser::checkEntry(const QString &entry)
 {
-    const QString word = withoutEdges(text1_->text());
+    CheckedEntry checked{withoutEdges(entry), {}};
     // Upper-casing turns a surrogate without its partner into U+FFFD, which
     // would hide the broken text: look for it in the entry as typed.
-    Game::WordProblem problem = Game::checkPlayable(word);
+    Game::WordProblem problem = Game::checkPlayable(checked.word);
     if (problem != Game::WordProblem::UnpairedSurrogate)
-        problem = Game::checkPlayable(word.toUpper());
+        problem = Game::checkPlayable(checked.word.toUpper());
     switch (problem) {
     case Game::WordProblem::None:
-        problemLabel_->hide();
-        emit wordEntered(word);
-        return;
+        break;
     case Game::WordProblem::TooShort:
-        problemLabel_->setText(QStringLiteral("Scrivi una parola di almeno due lettere."));
+        checked.problem = QStringLiteral("Scrivi una parola di almeno due lettere.");
         break;
     case Game::WordProblem::DashAtEnd:
-        problemLabel_->setText(
-            QStringLiteral("La parola non può cominciare o finire con un trattino \"-\"."));
+        checked.problem = QStringLiteral("La parola non può cominciare o finire con un trattino \"-\".");
         break;
     case Game::WordProblem::UnguessableCharacter:
-        problemLabel_->setText(QStringLiteral(
-            "Tra la prima e l'ultima lettera usa solo le lettere dalla A alla Z: "
-            "niente spazi, numeri, accenti o apostrofi."));
+        checked.problem = QStringLiteral("Tra la prima e l'ultima lettera usa solo le lettere dalla A alla Z: "
+                                         "niente spazi, numeri, accenti o apostrofi.");
         break;
     case Game::WordProblem::UnpairedSurrogate:
         // Only pasted text can hold half of a character; typing it again mends it.
-        problemLabel_->setText(QStringLiteral(
-            "La parola contiene un carattere rovinato, forse incollato da un altro testo: "
-            "scrivila di nuovo con la tastiera."));
+        checked.problem = QStringLiteral("La parola contiene un carattere rovinato, forse incollato da un "
+                                         "altro testo: scrivila di nuovo con la tastiera.");
         break;
     }
+    return checked;
+}
+
+void Inser::Command1_Click()
+{
+    const CheckedEntry checked = checkEntry(text1_->text());
+    if (checked.problem.isEmpty()) {
+        problemLabel_->hide();
+        emit wordEntered(checked.word);
+        return;
+    }
+    problemLabel_->setText(checked.problem);
     problemLabel_->show();
     text1_->setFocus();
 }

@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "gallowspictures.h"
 #include "keptlist.h"
+#include "sharelistwindow.h"
 #include "windowmessage.h"
 #include "wordfile.h"
 #include "wordfilemessages.h"
@@ -129,6 +130,10 @@ OwnWordsWindow::OwnWordsWindow(KeptList &kept, const QString &startingList, QWid
                          {320, 183, 148, 33}, this);
     siteButton_->setAccessibleDescription(
         QStringLiteral("Toglie la tua lista da questo browser: si giocano le parole del sito"));
+    shareButton_ = button(QStringLiteral("Condividi con un link"), QStringLiteral("Command6"),
+                          {320, 224, 148, 33}, this);
+    shareButton_->setAccessibleDescription(
+        QStringLiteral("Crea un link e un codice QR che fanno giocare questa lista a chi li apre"));
     closeButton_ = button(QStringLiteral("Chiudi"), QStringLiteral("Command5"), {320, 283, 148, 33}, this);
 
     status_ = new QLabel(this);
@@ -141,6 +146,7 @@ OwnWordsWindow::OwnWordsWindow(KeptList &kept, const QString &startingList, QWid
     connect(openButton_, &QPushButton::clicked, this, &OwnWordsWindow::chooseFile);
     connect(saveButton_, &QPushButton::clicked, this, &OwnWordsWindow::saveToDevice);
     connect(siteButton_, &QPushButton::clicked, this, &OwnWordsWindow::askToUseSiteList);
+    connect(shareButton_, &QPushButton::clicked, this, &OwnWordsWindow::share);
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
     connect(text1_->document(), &QTextDocument::modificationChanged, this, &OwnWordsWindow::showStatus);
 
@@ -148,7 +154,8 @@ OwnWordsWindow::OwnWordsWindow(KeptList &kept, const QString &startingList, QWid
     QWidget::setTabOrder(keepButton_, openButton_);
     QWidget::setTabOrder(openButton_, saveButton_);
     QWidget::setTabOrder(saveButton_, siteButton_);
-    QWidget::setTabOrder(siteButton_, closeButton_);
+    QWidget::setTabOrder(siteButton_, shareButton_);
+    QWidget::setTabOrder(shareButton_, closeButton_);
     text1_->setFocus();
     showStatus();
     if (readOutcome.fault != KeptList::Fault::None) {
@@ -180,7 +187,14 @@ void OwnWordsWindow::showStatus()
 {
     QString text;
     const std::optional<QString> kept = kept_.read();
-    if (changed()) {
+    if (changed())
+        showingLinkList_ = false;
+    if (showingLinkList_) {
+        const int words = int(WordFile::parse(text1_->toPlainText().toUtf8()).words.size());
+        text = (words == 1 ? QStringLiteral("Si gioca la lista del link: 1 parola.")
+                           : QStringLiteral("Si gioca la lista del link: %1 parole.").arg(words))
+               + QStringLiteral(" Premi \"Conserva\" per tenerla in questo browser.");
+    } else if (changed()) {
         text = QStringLiteral("Ci sono modifiche non ancora conservate: premi \"Conserva\" per "
                               "giocarle.");
     } else if (kept) {
@@ -225,10 +239,30 @@ bool OwnWordsWindow::keep()
         return false;
     }
     text1_->document()->setModified(false);
+    showingLinkList_ = false;
     showStatus();
     if (const QString warning = WordFileMessages::warning(result); !warning.isEmpty())
         showMessage(QStringLiteral("La lista è conservata.\n\n") + warning, false);
     return true;
+}
+
+void OwnWordsWindow::showLinkList(const QStringList &words)
+{
+    text1_->setPlainText(words.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    text1_->document()->setModified(false);
+    showingLinkList_ = true;
+    showStatus();
+}
+
+void OwnWordsWindow::share()
+{
+    const WordFileResult result = read(listName(), text1_->toPlainText().toUpper().toUtf8());
+    if (result.status != WordFileResult::Status::Ok) {
+        showMessage(QStringLiteral("Non c'è niente da condividere.\n\n") + WordFileMessages::problem(result), true);
+        return;
+    }
+    auto *window = new ShareListWindow(result.words, Browser::pageAddress(), this);
+    window->show();
 }
 
 void OwnWordsWindow::chooseFile()

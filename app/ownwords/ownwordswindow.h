@@ -43,6 +43,14 @@ public:
     /// Keeps the list; false, with a message, when it is not kept.
     bool keep();
 
+    /// Shows the list that the page's link brings, which the word-file
+    /// game plays for now, for the player to keep.
+    void showLinkList(const QStringList &words);
+
+    /// Opens "Condividi le parole" on the list as the game would play it;
+    /// a list that cannot be played gets the word-file message instead.
+    void share();
+
 signals:
     /// The window has closed; the player's list is as they left it.
     void finished();
@@ -67,7 +75,9 @@ private:
     QPushButton *openButton_ = nullptr;
     QPushButton *saveButton_ = nullptr;
     QPushButton *siteButton_ = nullptr;
+    QPushButton *shareButton_ = nullptr;
     QPushButton *closeButton_ = nullptr;
     QLabel *status_ = nullptr;
     bool closing_ = false;
+    bool showingLinkList_ = false;
 };

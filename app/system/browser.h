@@ -26,13 +26,27 @@ namespace Browser {
 /// Whether the program runs in a web page.
 bool isBrowser();
 
+/// What the page's own buttons call.
+struct PageButtons
+{
+    std::function<void()> playAgain;      ///< "Gioca ancora", once the last window has closed
+    std::function<void()> writeOwnWords;  ///< "Scrivi le tue parole"
+    std::function<void()> challengeFriend; ///< "Sfida un amico"
+};
+
 /// Gets the page ready before the first window opens: the game's fonts, the
-/// screen reader's view of the windows, the page's "Gioca ancora", which
-/// calls \a playAgain once the last window has been closed, and its
-/// "Scrivi le tue parole", which calls \a writeOwnWords. The program then
-/// stays loaded when its last window closes, and the page says that the
-/// game is over.
-void prepare(std::function<void()> playAgain, std::function<void()> writeOwnWords);
+/// screen reader's view of the windows and the page's own \a buttons. The
+/// program then stays loaded when its last window closes, and the page says
+/// that the game is over.
+void prepare(PageButtons buttons);
+
+/// The page's address, its fragment included; empty on the desktop.
+QString pageAddress();
+
+/// Copies \a text to the clipboard, then tells \a then whether the browser
+/// let it, in a later turn of events, unless \a context has been deleted
+/// meanwhile. A page on plain HTTP may not write to the clipboard.
+void copyText(QObject *context, const QString &text, std::function<void(bool copied)> then);
 
 /// Shows \a window at its design size. In the page, the control the window
 /// chose for the focus gets it back once the page has activated the window.

@@ -3,7 +3,10 @@
 #include "keptlist.h"
 #include "wordfile.h"
 
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
@@ -17,7 +20,18 @@ bool Browser::isBrowser()
     return false;
 }
 
-void Browser::prepare(std::function<void()>, std::function<void()>) {}
+void Browser::prepare(PageButtons) {}
+
+QString Browser::pageAddress()
+{
+    return {};
+}
+
+void Browser::copyText(QObject *context, const QString &text, std::function<void(bool)> then)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTimer::singleShot(0, context, [then] { then(true); });
+}
 
 void Browser::show(QWidget *window)
 {

@@ -1,7 +1,7 @@
 // The page around the game: it downloads the program and shows how far it
 // has come, starts it in #schermo, says so in Italian when the browser
 // cannot run it, and offers "Gioca ancora" once the last window is closed,
-// and "Scrivi le tue parole" while the program runs.
+// and "Scrivi le tue parole" and "Sfida un amico" while the program runs.
 // The program tells the page about its windows with the events
 // "ombrastro-finestra" (a window is shown) and "ombrastro-fine" (none is
 // left); app/system/web/page.cpp is its side.
@@ -24,6 +24,10 @@
     const giocaAncora = document.getElementById('gioca-ancora');
     const paroleTue = document.getElementById('parole-tue');
     const fineParoleTue = document.getElementById('fine-parole-tue');
+    const sfida = document.getElementById('sfida');
+    // The page's own buttons in its corner, usable only while the game runs.
+    const cornerButtons = [paroleTue, sfida];
+    const enableCorner = enabled => cornerButtons.forEach(button => { button.disabled = !enabled; });
     // Only a secure page has it (HTTPS, or the machine's own address): on a
     // plain-HTTP site the game simply plays online.
     const serviceWorker = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
@@ -34,7 +38,7 @@
         document.getElementById('errore-testo').textContent = text;
         document.getElementById('errore').hidden = false;
         fine.hidden = true;
-        paroleTue.disabled = true;
+        enableCorner(false);
         body.dataset.stato = 'errore';
     }
 
@@ -206,7 +210,7 @@
                     entryFunction: window.ombrastro_entry,
                     module: download(),
                     onExit: status => {
-                        paroleTue.disabled = true;
+                        enableCorner(false);
                         if (status.crashed)
                             showError('Il gioco si è fermato per un errore. ' +
                                       'Ricarica la pagina per giocare di nuovo.');
@@ -214,7 +218,7 @@
                 },
             });
             if (body.dataset.stato !== 'errore')
-                paroleTue.disabled = false;
+                enableCorner(true);
         } catch (error) {
             console.error(error);
             showError('Non riesco a caricare il gioco. Controlla la connessione, ' +
@@ -253,6 +257,14 @@
     };
     paroleTue.addEventListener('click', writeOwnWords);
     fineParoleTue.addEventListener('click', writeOwnWords);
+
+    // The window that makes a word into a link for a friend to guess.
+    sfida.addEventListener('click', () => {
+        if (!instance || sfida.disabled || typeof instance.ombrastroChallengeFriend !== 'function')
+            return;
+        fine.hidden = true;
+        instance.ombrastroChallengeFriend();
+    });
 
     begin();
 })();

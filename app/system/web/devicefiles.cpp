@@ -20,8 +20,9 @@ extern "C" {
 // The browser's file chooser, for one file; its answer goes to
 // Module.ombrastroFileChosen(). A file over \a limit bytes is named, not read.
 void ombrastro_chooseDeviceFile(int request, int limit);
-// The browser downloads \a size bytes at \a data as a file named \a name.
-void ombrastro_downloadFile(const char *data, int size, const char *name);
+// The browser downloads \a size bytes at \a data as a file named \a name,
+// of the media type \a type.
+void ombrastro_downloadFile(const char *data, int size, const char *name, const char *type);
 }
 
 namespace {
@@ -70,5 +71,6 @@ void Browser::chooseFile(QObject *context, std::function<void(const ChosenFile &
 
 void Browser::saveFile(const QByteArray &bytes, const QString &name)
 {
-    ombrastro_downloadFile(bytes.constData(), int(bytes.size()), name.toUtf8().constData());
+    const char *type = name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? "image/png" : "text/plain";
+    ombrastro_downloadFile(bytes.constData(), int(bytes.size()), name.toUtf8().constData(), type);
 }

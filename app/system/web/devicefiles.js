@@ -34,10 +34,11 @@ addToLibrary({
         input.click();
     },
 
-    // The browser downloads `size` bytes at `data` as a file named `name`.
+    // The browser downloads `size` bytes at `data` as a file named `name`,
+    // of the media type `type`.
     ombrastro_downloadFile__deps: ['$UTF8ToString'],
-    ombrastro_downloadFile: (data, size, name) => {
-        const blob = new Blob([HEAPU8.slice(data, data + size)], {type: 'text/plain'});
+    ombrastro_downloadFile: (data, size, name, type) => {
+        const blob = new Blob([HEAPU8.slice(data, data + size)], {type: UTF8ToString(type)});
         const link = document.createElement('a');
         link.href = URL.createObjectURL(blob);
         link.download = UTF8ToString(name);

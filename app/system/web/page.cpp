@@ -1,7 +1,8 @@
 // The page around the program: what the game needs of it before the first
 // window opens, each window shown with the page's focus on the control it
-// chose, and the page's own buttons, "Gioca ancora" and "Scrivi le tue
-// parole", once the last window has closed or while the game runs.
+// chose, and the page's own buttons, "Gioca ancora", "Scrivi le tue parole"
+// and "Sfida un amico", once the last window has closed or while the game
+// runs.
 
 #include "browser.h"
 
@@ -27,21 +28,28 @@ void ombrastro_styleScreen();               // qtscreen.js
 
 namespace {
 
-// What the page's "Gioca ancora" and "Scrivi le tue parole" call, in the
-// program's own turn of events.
-std::function<void()> g_playAgain;
-std::function<void()> g_writeOwnWords;
+// What the page's own buttons call, in the program's own turn of events.
+Browser::PageButtons g_buttons;
 
-void writeOwnWords()
+void press(const std::function<void()> &button)
 {
-    if (g_writeOwnWords)
-        QTimer::singleShot(0, qApp, g_writeOwnWords);
+    if (button)
+        QTimer::singleShot(0, qApp, button);
 }
 
 void playAgain()
 {
-    if (g_playAgain)
-        QTimer::singleShot(0, qApp, g_playAgain);
+    press(g_buttons.playAgain);
+}
+
+void writeOwnWords()
+{
+    press(g_buttons.writeOwnWords);
+}
+
+void challengeFriend()
+{
+    press(g_buttons.challengeFriend);
 }
 
 // Whether any window of the game is on the screen.
@@ -58,6 +66,7 @@ EMSCRIPTEN_BINDINGS(ombrastro_page)
 {
     emscripten::function("ombrastroPlayAgain", &playAgain);
     emscripten::function("ombrastroWriteOwnWords", &writeOwnWords);
+    emscripten::function("ombrastroChallengeFriend", &challengeFriend);
 }
 
 bool Browser::isBrowser()
@@ -70,7 +79,7 @@ void Browser::leave(QWidget *window)
     PageFocus::closeAfterNextFocus(window);
 }
 
-void Browser::prepare(std::function<void()> playAgainCall, std::function<void()> writeOwnWordsCall)
+void Browser::prepare(PageButtons buttons)
 {
     // The faces the windows have on Linux; the page itself has only Qt's
     // own DejaVu Sans, which is wider and would cut texts short.
@@ -85,8 +94,7 @@ void Browser::prepare(std::function<void()> playAgainCall, std::function<void()>
     // over and offers to play again. A window that closes to open the next
     // one is followed by that one within the same turn, so the page is told
     // only once a turn has passed with no window left.
-    g_playAgain = std::move(playAgainCall);
-    g_writeOwnWords = std::move(writeOwnWordsCall);
+    g_buttons = std::move(buttons);
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] {
         QTimer::singleShot(0, qApp, [] {

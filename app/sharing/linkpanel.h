@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+/// A link to give to others, as the windows that make one show it: the
+/// link in a field, "Copia il link", the link as a QR code and "Salva il
+/// codice QR", and, where asked, the code that puts the game in another
+/// site's page. A link over the limits is not shown; the panel says why.
+class LinkPanel final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// The panel's width, and its height with and without the code to embed.
+    static constexpr int kWidth = 576;
+    static constexpr int kHeight = 432;
+    static constexpr int kHeightWithEmbedCode = 492;
+
+    /// What the panel says when a link is over the limits, in the words of
+    /// what it carries.
+    struct OverLimitTexts
+    {
+        QString noLink; ///< the link would be longer than a link may be
+        QString noQr;   ///< the link is too long for a readable QR code
+    };
+
+    LinkPanel(bool withEmbedCode, OverLimitTexts overLimit, QWidget *parent = nullptr);
+
+    /// Shows the link that carries \a fragment from this page; \a qrFileName
+    /// names the QR code's picture saved to the device.
+    void showLink(const QString &link, const QString &qrFileName);
+
+    /// The <iframe> that shows the game at \a link inside another page.
+    static QString embedCode(const QString &link);
+
+    QLineEdit *linkField() const { return linkField_; }
+
+private:
+    void copy(QLineEdit *field, const QString &copiedText);
+    void saveQrCode();
+    void say(const QString &text);
+
+    OverLimitTexts overLimit_;
+    QLineEdit *linkField_ = nullptr;
+    QPushButton *copyLink_ = nullptr;
+    QLabel *status_ = nullptr;
+    QLabel *qrPicture_ = nullptr;
+    QLabel *qrText_ = nullptr;
+    QPushButton *saveQr_ = nullptr;
+    QLineEdit *embedField_ = nullptr;
+    QPushButton *copyEmbed_ = nullptr;
+    QImage qrCode_;
+    QString qrFileName_;
+};
