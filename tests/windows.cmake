@@ -16,3 +16,5 @@ ombrastro_add_test(tst_accessibility LIBS ombrastro_ui)
 # The links that give a list or a word to others: their encoding, and what
 # an opened link brings.
 ombrastro_add_test(tst_sharedlink LIBS ombrastro_sharing ombrastro_zlib)
+# The windows that make a link, and the game that an opened link plays.
+ombrastro_add_test(tst_sharing LIBS ombrastro_app)

@@ -69,7 +69,9 @@ LinkPanel::LinkPanel(bool withEmbedCode, OverLimitTexts overLimit, QWidget *pare
     copyLink_ = button(QStringLiteral("Copia il link"), QStringLiteral("copyLink"), {448, 19, 128, 32}, this);
     copyLink_->setAccessibleDescription(QStringLiteral("Copia il link negli appunti, da incollare dove vuoi"));
 
+    // Empty, it is hidden: a screen reader's browse mode would stop on it.
     status_ = label(QString(), QStringLiteral("linkStatus"), {0, 54, kWidth, 36}, this);
+    status_->hide();
 
     qrPicture_ = new QLabel(this);
     qrPicture_->setObjectName(QStringLiteral("qrCode"));
@@ -134,6 +136,7 @@ void LinkPanel::showLink(const QString &link, const QString &qrFileName)
         qrPicture_->clear();
         qrPicture_->setAccessibleDescription(QString());
         status_->setText(linkFits ? overLimit_.noQr : overLimit_.noLink);
+        status_->show();
         return;
     }
     const int scale = std::max(1, kQrSide / qrCode_.width());
@@ -141,6 +144,7 @@ void LinkPanel::showLink(const QString &link, const QString &qrFileName)
         qrCode_.scaled(qrCode_.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     qrPicture_->setAccessibleDescription(QStringLiteral("Apre lo stesso link del campo qui sopra"));
     status_->clear();
+    status_->hide();
 }
 
 void LinkPanel::copy(QLineEdit *field, const QString &copiedText)
@@ -163,6 +167,7 @@ void LinkPanel::copy(QLineEdit *field, const QString &copiedText)
 void LinkPanel::say(const QString &text)
 {
     status_->setText(text);
+    status_->show();
     Browser::announce(text);
 }
 

@@ -33,6 +33,10 @@ addToLibrary({
     //   move the screen when a control low in it takes the focus: WebKit
     //   would scroll the screen up, the window's title bar out of the page
     //   and every other window with it. The screen is clipped, never scrolled.
+    // - Nor must a window's contents move: Qt's hidden text input follows
+    //   the text cursor, and the cursor of a long list in "Le tue parole"
+    //   lies below the window, so the browser scrolled the window's contents
+    //   to show it, and clicks landed on other controls than those drawn.
     ombrastro_styleScreen__deps: ['$OmbrastroScreen'],
     ombrastro_styleScreen: () => {
         const root = OmbrastroScreen.root();
@@ -42,7 +46,7 @@ addToLibrary({
         style.id = 'ombrastro-schermo';
         style.textContent = '.title-bar .window-name { font-family: "Liberation Sans", "DejaVu Sans", ' +
                             'Arial, Helvetica, sans-serif; font-size: 15px; }\n' +
-                            '.qt-screen { overflow: clip; }';
+                            '.qt-screen, .qt-window-contents { overflow: clip; }';
         root.appendChild(style);
     },
 });

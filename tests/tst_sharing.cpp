@@ -1,0 +1,289 @@
+#include "challengewindow.h"
+#include "gamewindow.h"
+#include "inser.h"
+#include "keptlist.h"
+#include "linkpanel.h"
+#include "navigator.h"
+#include "openedlink.h"
+#include "ownwordswindow.h"
+#include "qrcode.h"
+#include "sharedlink.h"
+#include "sharelistwindow.h"
+#include "windowtesting.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace WindowTesting;
+
+namespace {
+
+// The example's words, as a teacher's list of 60 would be: of their length.
+const QStringList kExampleWords{"CANE",  "GATTO",  "TOPO",   "CASA",     "SCUOLA", "LIBRO", "QUADERNO",
+                                "MATITA", "FINESTRA", "ALBERO", "MELA", "PANE",   "TAVOLO", "SOLE"};
+// A school's address as long as a real one.
+const QString kSchoolPage = QStringLiteral("https://www.istitutocomprensivo-esempio.edu.it/classi/3b/ombrastro/index.html");
+
+QStringList classList(int count)
+{
+    QStringList words;
+    for (int i = 0; i < count; ++i) {
+        // No two alike, as in a real list: a letter of the alphabet at the end.
+        words << kExampleWords[i % kExampleWords.size()] + QChar(char16_t(u'A' + i / kExampleWords.size()));
+    }
+    return words;
+}
+
+QString linkIn(QWidget *window)
+{
+    return window->findChild<QLineEdit *>(QStringLiteral("linkField"))->text();
+}
+
+OpenedLink opened(const QString &link)
+{
+    return OpenedLink::read(QStringView(link).sliced(link.indexOf(QLatin1Char('#')) + 1));
+}
+
+} // namespace
+
+class TestSharing final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void aClassListMakesALinkAndAQrCode();
+    void sharedListIsTheListAsPlayed();
+    void listWithNoWordIsNotShared();
+    void listOverTheLinkLimitSaysWhatToDoInstead();
+    void copyingTheLinkSaysSo();
+    void challengeChecksTheWordAsInserDoes_data();
+    void challengeChecksTheWordAsInserDoes();
+    void challengeMakesALinkToTheWord();
+    void friendsLinkOpensForm3OnItsWord();
+    void listLinkIsPlayedBeforeAnyOtherAndNeverKept();
+    void badLinkSaysWhyAndTheGamePlaysOn();
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<Navigator> navigator_;
+};
+
+void TestSharing::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    navigator_ = std::make_unique<Navigator>(QStringList{folder_->path()});
+    Browser::keptList().forget();
+}
+
+void TestSharing::cleanup()
+{
+    navigator_.reset();
+    // A window deleted takes its messages with it.
+    QList<QPointer<QWidget>> left;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        left << widget;
+    for (const QPointer<QWidget> &widget : left)
+        delete widget.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    folder_.reset();
+}
+
+void TestSharing::aClassListMakesALinkAndAQrCode()
+{
+    // 60 words of the example's length, from a school's page: within the
+    // link's limit, and within what a QR code read off a screen holds.
+    const QString link = SharedLink::link(kSchoolPage, SharedLink::Kind::List,
+                                          ShareListWindow::carried(classList(60)));
+    QVERIFY2(link.size() <= QrCode::kMaxBytes, qPrintable(QString::number(link.size())));
+    QVERIFY(link.size() <= SharedLink::kMaxLinkLength);
+    QCOMPARE(opened(link).list.words, classList(60));
+}
+
+void TestSharing::sharedListIsTheListAsPlayed()
+{
+    KeptListInMemory kept;
+    OwnWordsWindow window(kept, QString());
+    window.show();
+    window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("cane\nX\n  gatto\n"));
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command6")), Qt::LeftButton);
+    auto *share = window.findChild<ShareListWindow *>();
+    QVERIFY(share);
+    QTRY_VERIFY(share->isVisible());
+    QCOMPARE(share->windowTitle(), QStringLiteral("Condividi le parole"));
+    const QString link = linkIn(share);
+    QVERIFY(link.startsWith(QStringLiteral("#p1.")));
+    const OpenedLink list = opened(link);
+    QCOMPARE(list.brings, OpenedLink::Brings::List);
+    QCOMPARE(list.list.words, (QStringList{"CANE", "GATTO"}));
+    QVERIFY(list.list.skipped.isEmpty());
+    QCOMPARE(share->findChild<QLineEdit *>(QStringLiteral("embedField"))->text(), LinkPanel::embedCode(link));
+    QVERIFY(LinkPanel::embedCode(link).startsWith(QStringLiteral("<iframe src=\"#p1.")));
+    QCOMPARE(share->focusWidget(), share->findChild<QLineEdit *>(QStringLiteral("linkField")));
+    // Sharing keeps nothing.
+    QVERIFY(!kept.read());
+}
+
+void TestSharing::listWithNoWordIsNotShared()
+{
+    KeptListInMemory kept;
+    OwnWordsWindow window(kept, QString());
+    window.show();
+    window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("X\n\n"));
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command6")), Qt::LeftButton);
+    QVERIFY(!window.findChild<ShareListWindow *>());
+    const QList<QMessageBox *> boxes = messageBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes.first()->text().startsWith(QStringLiteral("Non c'è niente da condividere.")));
+}
+
+void TestSharing::listOverTheLinkLimitSaysWhatToDoInstead()
+{
+    QWidget owner;
+    ShareListWindow share(classList(1000), kSchoolPage, &owner);
+    QVERIFY(linkIn(&share).isEmpty());
+    QVERIFY(!share.findChild<QPushButton *>(QStringLiteral("copyLink"))->isEnabled());
+    QVERIFY(!share.findChild<QPushButton *>(QStringLiteral("saveQrCode"))->isEnabled());
+    const QString said = share.findChild<QLabel *>(QStringLiteral("linkStatus"))->text();
+    QVERIFY2(said.contains(QStringLiteral("troppo lunga per un link")), qPrintable(said));
+    QVERIFY(said.contains(QStringLiteral("Salva sul dispositivo")));
+    QVERIFY(said.contains(QStringLiteral("Parole.txt")));
+}
+
+void TestSharing::copyingTheLinkSaysSo()
+{
+    QWidget owner;
+    ShareListWindow share(classList(3), kSchoolPage, &owner);
+    share.show();
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(share.findChild<QPushButton *>(QStringLiteral("copyLink")), Qt::LeftButton);
+    auto *status = share.findChild<QLabel *>(QStringLiteral("linkStatus"));
+    QTRY_VERIFY(status->text().startsWith(QStringLiteral("Link copiato")));
+    QCOMPARE(QApplication::clipboard()->text(), linkIn(&share));
+    QTest::mouseClick(share.findChild<QPushButton *>(QStringLiteral("copyEmbedCode")), Qt::LeftButton);
+    QTRY_VERIFY(status->text().startsWith(QStringLiteral("Codice copiato")));
+    QCOMPARE(QApplication::clipboard()->text(), LinkPanel::embedCode(linkIn(&share)));
+}
+
+void TestSharing::challengeChecksTheWordAsInserDoes_data()
+{
+    QTest::addColumn<QString>("entry");
+    for (const char *entry : {"a", "-cane", "ca ne", "l'ape"})
+        QTest::newRow(entry) << QString::fromUtf8(entry);
+}
+
+void TestSharing::challengeChecksTheWordAsInserDoes()
+{
+    QFETCH(QString, entry);
+    ChallengeWindow window(kSchoolPage);
+    window.show();
+    window.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(entry);
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("problemLabel"))->text(), Inser::checkEntry(entry).problem);
+    QVERIFY(!window.findChild<LinkPanel *>()->isVisible());
+    QCOMPARE(window.focusWidget(), window.findChild<QLineEdit *>(QStringLiteral("Text1")));
+}
+
+void TestSharing::challengeMakesALinkToTheWord()
+{
+    ChallengeWindow window(kSchoolPage + QStringLiteral("#p1.someoneelseslist"));
+    window.show();
+    QCOMPARE(window.focusWidget(), window.findChild<QLineEdit *>(QStringLiteral("Text1")));
+    QTest::keyClicks(window.findChild<QLineEdit *>(QStringLiteral("Text1")), QStringLiteral("bicicletta"));
+    QTest::keyClick(window.findChild<QLineEdit *>(QStringLiteral("Text1")), Qt::Key_Return);
+    QVERIFY(window.findChild<LinkPanel *>()->isVisible());
+    const QString link = linkIn(&window);
+    QVERIFY(link.startsWith(kSchoolPage + QStringLiteral("#s1.")));
+    QVERIFY(!link.contains(QStringLiteral("BICICLETTA"), Qt::CaseInsensitive));
+    const OpenedLink challenge = opened(link);
+    QCOMPARE(challenge.brings, OpenedLink::Brings::Word);
+    QCOMPARE(challenge.word, QStringLiteral("BICICLETTA"));
+    QCOMPARE(window.focusWidget(), window.findChild<QLineEdit *>(QStringLiteral("linkField")));
+}
+
+void TestSharing::friendsLinkOpensForm3OnItsWord()
+{
+    navigator_->setOpenedLink(opened(SharedLink::link(kSchoolPage, SharedLink::Kind::Word, QStringLiteral("BICICLETTA"))));
+    navigator_->start();
+    QCOMPARE(openWindows(), QStringList{"Form3"});
+    auto *form3 = static_cast<GameWindow *>(window(QStringLiteral("Form3")));
+    QCOMPARE(form3->game().maskedWord(), QStringLiteral("B--------A"));
+    click("Form3", "Command28");
+    QCOMPARE(openWindows(), QStringList{"Inizio"});
+    QVERIFY(messageBoxes().isEmpty());
+}
+
+void TestSharing::listLinkIsPlayedBeforeAnyOtherAndNeverKept()
+{
+    // A file in the folder searched and a list kept: the link's list wins.
+    QFile file(folder_->filePath(QStringLiteral("Parole.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("TOPO\r\n");
+    file.close();
+    QVERIFY(Browser::keptList().keep(QStringLiteral("MELA\n")).fault == KeptList::Fault::None);
+
+    navigator_->setOpenedLink(opened(SharedLink::link(kSchoolPage, SharedLink::Kind::List, QStringLiteral("CANE\nGATTO\nX"))));
+    navigator_->start();
+    QCOMPARE(openWindows(), QStringList{"Inizio"});
+    QList<QMessageBox *> boxes = messageBoxes(QStringLiteral("linkListMessage"));
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes.first()->text().startsWith(QStringLiteral("Questo link porta una lista di 2 parole.")));
+    boxes.first()->accept();
+
+    click("Inizio", "Command2");
+    QCOMPARE(openWindows(), QStringList{"Form2"});
+    auto *form2 = static_cast<GameWindow *>(window(QStringLiteral("Form2")));
+    QCOMPARE(form2->wordList().wordCount(), 2);
+    // The item that is no word is named, as a word file's would be.
+    boxes = messageBoxes(QStringLiteral("wordFileMessage"));
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes.first()->text().contains(QStringLiteral("Riga 3")));
+    QCOMPARE(Browser::keptList().read(), std::optional<QString>(QStringLiteral("MELA\n")));
+
+    // "Le tue parole" shows the link's list, to keep like any other.
+    navigator_->openOwnWords();
+    auto *own = qobject_cast<OwnWordsWindow *>(navigator_->openWindow());
+    QVERIFY(own);
+    QCOMPARE(own->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->toPlainText(), QStringLiteral("CANE\nGATTO\n"));
+    QVERIFY(own->findChild<QLabel *>(QStringLiteral("Label2"))->text().startsWith(
+        QStringLiteral("Si gioca la lista del link: 2 parole.")));
+    QVERIFY(own->keep());
+    QCOMPARE(Browser::keptList().read(), std::optional<QString>(QStringLiteral("CANE\nGATTO\n")));
+}
+
+void TestSharing::badLinkSaysWhyAndTheGamePlaysOn()
+{
+    QFile file(folder_->filePath(QStringLiteral("Parole.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("TOPO\r\n");
+    file.close();
+    const QString link = SharedLink::link(kSchoolPage, SharedLink::Kind::List, ShareListWindow::carried(classList(30)));
+    navigator_->setOpenedLink(opened(link.chopped(10)));
+    navigator_->start();
+    const QList<QMessageBox *> boxes = messageBoxes(QStringLiteral("linkFaultMessage"));
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes.first()->text().startsWith(QStringLiteral("Il link è incompleto")));
+    boxes.first()->accept();
+    click("Inizio", "Command2");
+    auto *form2 = static_cast<GameWindow *>(window(QStringLiteral("Form2")));
+    QVERIFY(form2);
+    QCOMPARE(form2->wordList().wordCount(), 1);
+    // Told once: the start window opened again says nothing more.
+    click("Form2", "Command28");
+    QVERIFY(messageBoxes(QStringLiteral("linkFaultMessage")).isEmpty());
+}
+
+QTEST_MAIN(TestSharing)
+#include "tst_sharing.moc"
