@@ -63,7 +63,9 @@ void nameChanged(QObject *object)
 
 QAccessibleInterface *shownTextFactory(const QString &, QObject *object)
 {
-    if (auto *line = qobject_cast<QLineEdit *>(object); line && !line->isEnabled()) {
+    // A read-only box too, as the link of a shared list: it is there to be
+    // read and copied, never typed into.
+    if (auto *line = qobject_cast<QLineEdit *>(object); line && (!line->isEnabled() || line->isReadOnly())) {
         QObject::connect(line, &QLineEdit::textChanged, line, [line] { nameChanged(line); });
         return new ShownText(line);
     }
