@@ -1,3 +1,4 @@
+#include "builtinwords.h"
 #include "challengewindow.h"
 #include "gamewindow.h"
 #include "inser.h"
@@ -10,6 +11,7 @@
 #include "sharedlink.h"
 #include "sharelistwindow.h"
 #include "windowtesting.h"
+#include "wordlist.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,18 +30,21 @@ using namespace WindowTesting;
 
 namespace {
 
-// The example's words, as a teacher's list of 60 would be: of their length.
-const QStringList kExampleWords{"CANE",  "GATTO",  "TOPO",   "CASA",     "SCUOLA", "LIBRO", "QUADERNO",
-                                "MATITA", "FINESTRA", "ALBERO", "MELA", "PANE",   "TAVOLO", "SOLE"};
 // A school's address as long as a real one.
 const QString kSchoolPage = QStringLiteral("https://www.istitutocomprensivo-esempio.edu.it/classi/3b/ombrastro/index.html");
 
+// A teacher's list: the first \a count words of the built-in table of 4 to
+// 7 letters, about the length of the example's (5.3 letters), no two alike.
+// Real words compress less than a pattern would.
 QStringList classList(int count)
 {
+    WordList table;
+    BuiltinWords::loadInto(table);
     QStringList words;
-    for (int i = 0; i < count; ++i) {
-        // No two alike, as in a real list: a letter of the alphabet at the end.
-        words << kExampleWords[i % kExampleWords.size()] + QChar(char16_t(u'A' + i / kExampleWords.size()));
+    for (int slot = 1; slot <= table.wordCount() && words.size() < count; ++slot) {
+        const QString word = table.word(slot);
+        if (word.size() >= 4 && word.size() <= 7 && !words.contains(word))
+            words << word;
     }
     return words;
 }
@@ -107,6 +112,7 @@ void TestSharing::aClassListMakesALinkAndAQrCode()
     // link's limit, and within what a QR code read off a screen holds.
     const QString link = SharedLink::link(kSchoolPage, SharedLink::Kind::List,
                                           ShareListWindow::carried(classList(60)));
+    QCOMPARE(classList(60).size(), 60);
     QVERIFY2(link.size() <= QrCode::kMaxBytes, qPrintable(QString::number(link.size())));
     QVERIFY(link.size() <= SharedLink::kMaxLinkLength);
     QCOMPARE(opened(link).list.words, classList(60));

@@ -261,8 +261,8 @@ void OwnWordsWindow::share()
         showMessage(QStringLiteral("Non c'è niente da condividere.\n\n") + WordFileMessages::problem(result), true);
         return;
     }
-    auto *window = new ShareListWindow(result.words, Browser::pageAddress(), this);
-    window->show();
+    // Shown as a window of the game's, with the focus on the link.
+    Browser::show(new ShareListWindow(result.words, Browser::pageAddress(), this));
 }
 
 void OwnWordsWindow::chooseFile()

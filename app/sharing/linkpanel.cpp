@@ -125,10 +125,13 @@ void LinkPanel::showLink(const QString &link, const QString &qrFileName)
     qrFileName_ = qrFileName;
     const bool linkFits = !link.isEmpty() && link.size() <= SharedLink::kMaxLinkLength;
     qrCode_ = linkFits ? QrCode::of(link.toUtf8()) : QImage();
+    // Both fields show their start: the page's address, the <iframe.
     linkField_->setText(linkFits ? link : QString());
+    linkField_->setCursorPosition(0);
     copyLink_->setEnabled(linkFits);
     if (embedField_) {
         embedField_->setText(linkFits ? embedCode(link) : QString());
+        embedField_->setCursorPosition(0);
         copyEmbed_->setEnabled(linkFits);
     }
     saveQr_->setEnabled(!qrCode_.isNull());

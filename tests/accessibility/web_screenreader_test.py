@@ -12,7 +12,10 @@ the result, goes back with "Menu"; opens Form2 and hears the message over
 it, that the site's example words are played, and goes back again; gives
 the companion's word "cane" in Inser and hears the word typed, "Vai" and
 Form3, wins it and hears the end of the game; then reads Form3 in Orca's
-browse mode, title, texts and keys, and presses a key from there.
+browse mode, title, texts and keys, and presses a key from there. Then, from
+the page's corner in browse mode, makes a friend's word into a link in "Sfida
+un amico" and hears the link and each button, and opens "Condividi le
+parole" from "Le tue parole" and hears its link, its code and its buttons.
 
 Usage: scripts/with-xserver -- web_screenreader_test.py firefox|chromium WEB_FOLDER
 Exit codes: 0 passed, 1 failed, 77 skipped (Orca or its desktop cannot run).
@@ -37,6 +40,9 @@ FORM1_TITLE = "Il Gioco dell' Ombrastro (Con parole del programma)"
 FORM3_TITLE = "Gioco dell'Ombrastro (Parola inserita dal compagno)"
 INSER_TITLE = "Inserimento parola"
 EXAMPLE_TITLE = "Parole di esempio"
+CHALLENGE_TITLE = "Sfida un amico"
+OWN_WORDS_TITLE = "Le tue parole"
+SHARE_TITLE = "Condividi le parole"
 LETTERS_FIRST = "Per giocare ancora: il pulsante Ancora, dopo le lettere, prima di Menu."
 
 BROWSERS = {
@@ -173,7 +179,41 @@ def play(orca, env, browser):
          FORM3_TITLE, "Parola da indovinare: CANE", "Lettera B")
     # Enter on the key that browse mode has reached presses it.
     step("a key pressed from browse mode", lambda: keys(env, "Return"), " non c'è. Parola: C, A, N, E.")
+    play_links(step, env)
     return heard
+
+
+def play_links(step, env):
+    """The windows that make a link, heard: "Sfida un amico" from the page's
+    corner, reached in browse mode, its entry, its link and its buttons;
+    then "Condividi le parole" from "Le tue parole"."""
+    # The page's own buttons come after Qt's screen: from the page's end,
+    # back over "Scrivi le tue parole".
+    step("the page's corner in browse mode", lambda: keys(env, "ctrl+End", "shift+b", "shift+b"),
+         "Sfida un amico pulsante")
+    step("Sfida un amico opens", lambda: keys(env, "Return"), CHALLENGE_TITLE, "Parola da far indovinare")
+    step("the friend's word typed", lambda: type_text(env, "bicicletta"), "b")
+    step("the link made", lambda: keys(env, "Return"), "Il link", "http")
+    step("Tab to Copia il link", lambda: keys(env, "Tab"), "Copia il link pulsante")
+    copied = step("the link copied", lambda: keys(env, "space"), "copia")
+    if "Link copiato" not in copied and "non lascia copiare" not in copied:
+        raise Failure(f"copying the link said neither that it was copied nor why not: {copied!r}")
+    step("Tab to Salva il codice QR", lambda: keys(env, "Tab"), "Salva il codice QR pulsante")
+    step("Tab to Chiudi", lambda: keys(env, "Tab"), "Chiudi pulsante")
+    step("back to the start window", lambda: keys(env, "space"), START_TITLE)
+
+    step("Le tue parole from the page's corner", lambda: keys(env, "KP_Insert+a", "ctrl+End", "shift+b"),
+         "Scrivi le tue parole pulsante")
+    step("Le tue parole opens", lambda: keys(env, "Return"), OWN_WORDS_TITLE, "Le tue parole, una per riga")
+    # "Usa le parole del sito" is off with no list kept: Conserva, Apri, Salva, Condividi.
+    step("Tab to Condividi con un link", lambda: keys(env, "Tab", "Tab", "Tab", "Tab"),
+         "Condividi con un link pulsante")
+    step("Condividi le parole opens", lambda: keys(env, "space"), SHARE_TITLE, "Il link", "http")
+    step("Tab to Copia il link, in the share", lambda: keys(env, "Tab"), "Copia il link pulsante")
+    step("Tab to Salva il codice QR, in the share", lambda: keys(env, "Tab"), "Salva il codice QR pulsante")
+    step("Tab to the code for another page", lambda: keys(env, "Tab"), "Il codice per un'altra pagina", "iframe")
+    step("Tab to Copia il codice", lambda: keys(env, "Tab"), "Copia il codice pulsante")
+    step("Tab to Chiudi, in the share", lambda: keys(env, "Tab"), "Chiudi pulsante")
 
 
 def leave_by_menu(step, env):
