@@ -137,7 +137,7 @@ void TestSharing::sharedListIsTheListAsPlayed()
     QVERIFY(list.list.skipped.isEmpty());
     QCOMPARE(share->findChild<QLineEdit *>(QStringLiteral("embedField"))->text(), LinkPanel::embedCode(link));
     QVERIFY(LinkPanel::embedCode(link).startsWith(QStringLiteral("<iframe src=\"#p1.")));
-    QCOMPARE(share->focusWidget(), share->findChild<QLineEdit *>(QStringLiteral("linkField")));
+    QCOMPARE(share->focusWidget(), share->findChild<QPushButton *>(QStringLiteral("copyLink")));
     // Sharing keeps nothing.
     QVERIFY(!kept.read());
 }
@@ -216,7 +216,7 @@ void TestSharing::challengeMakesALinkToTheWord()
     const OpenedLink challenge = opened(link);
     QCOMPARE(challenge.brings, OpenedLink::Brings::Word);
     QCOMPARE(challenge.word, QStringLiteral("BICICLETTA"));
-    QCOMPARE(window.focusWidget(), window.findChild<QLineEdit *>(QStringLiteral("linkField")));
+    QCOMPARE(window.focusWidget(), window.findChild<QPushButton *>(QStringLiteral("copyLink")));
 }
 
 void TestSharing::friendsLinkOpensForm3OnItsWord()

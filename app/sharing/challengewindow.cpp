@@ -1,5 +1,6 @@
 #include "challengewindow.h"
 
+#include "browser.h"
 #include "fonts.h"
 #include "gallowspictures.h"
 #include "inser.h"
@@ -95,13 +96,15 @@ void ChallengeWindow::Command1_Click()
     }
     problemLabel_->setPalette(QPalette());
     const QString word = checked.word.toUpper();
-    problemLabel_->setText(QStringLiteral("Manda il link al tuo amico: aprendolo, dovrà indovinare una parola "
-                                          "di %1 lettere.")
-                               .arg(word.size()));
+    const QString ready = QStringLiteral("Manda il link al tuo amico: aprendolo, dovrà indovinare una parola "
+                                         "di %1 lettere.")
+                              .arg(word.size());
+    problemLabel_->setText(ready);
+    Browser::announce(ready);
     panel_->showLink(SharedLink::link(pageAddress_, SharedLink::Kind::Word, word),
                      QStringLiteral("Sfida-codice-QR.png"));
     panel_->show();
-    panel_->linkField()->setFocus();
+    panel_->focusCopyButton();
 }
 
 void ChallengeWindow::closeEvent(QCloseEvent *event)

@@ -44,6 +44,8 @@ QLineEdit *field(const QString &accessibleName, const QString &name, const QRect
     field->setObjectName(name);
     field->setGeometry(place);
     field->setReadOnly(true);
+    // A screen reader reads it as a text; the buttons beside it act on it.
+    field->setFocusPolicy(Qt::ClickFocus);
     field->setFont(DesignFonts::msSansSerif(8.25, false));
     field->setAccessibleName(accessibleName);
     return field;
@@ -92,7 +94,6 @@ LinkPanel::LinkPanel(bool withEmbedCode, OverLimitTexts overLimit, QWidget *pare
     });
     connect(saveQr_, &QPushButton::clicked, this, &LinkPanel::saveQrCode);
 
-    QWidget::setTabOrder(linkField_, copyLink_);
     QWidget::setTabOrder(copyLink_, saveQr_);
     if (withEmbedCode) {
         QLabel *embedLabel = label(QStringLiteral("Il codice per mettere il gioco in un'altra pagina "
@@ -108,8 +109,7 @@ LinkPanel::LinkPanel(bool withEmbedCode, OverLimitTexts overLimit, QWidget *pare
             copy(embedField_, QStringLiteral("Codice copiato: incollalo nella pagina, nel suo editor HTML "
                                              "o in un blocco \"incorpora\"."));
         });
-        QWidget::setTabOrder(saveQr_, embedField_);
-        QWidget::setTabOrder(embedField_, copyEmbed_);
+        QWidget::setTabOrder(saveQr_, copyEmbed_);
     }
 }
 
@@ -148,6 +148,11 @@ void LinkPanel::showLink(const QString &link, const QString &qrFileName)
     qrPicture_->setAccessibleDescription(QStringLiteral("Apre lo stesso link del campo qui sopra"));
     status_->clear();
     status_->hide();
+}
+
+void LinkPanel::focusCopyButton()
+{
+    copyLink_->setFocus();
 }
 
 void LinkPanel::copy(QLineEdit *field, const QString &copiedText)

@@ -38,7 +38,9 @@ public:
     /// The <iframe> that shows the game at \a link inside another page.
     static QString embedCode(const QString &link);
 
-    QLineEdit *linkField() const { return linkField_; }
+    /// Gives the focus to "Copia il link", the panel's first control: the
+    /// fields are read, and clicked to select, but not reached with Tab.
+    void focusCopyButton();
 
 private:
     void copy(QLineEdit *field, const QString &copiedText);

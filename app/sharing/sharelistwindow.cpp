@@ -57,7 +57,7 @@ ShareListWindow::ShareListWindow(const QStringList &words, const QString &pageAd
     closeButton_->setAutoDefault(true);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::close);
 
-    panel_->linkField()->setFocus();
+    panel_->focusCopyButton();
 }
 
 QString ShareListWindow::carried(const QStringList &words)

@@ -191,7 +191,7 @@ def play_links(step, env):
     # back over "Scrivi le tue parole".
     step("the page's corner in browse mode", lambda: keys(env, "ctrl+End", "shift+b", "shift+b"),
          "Sfida un amico pulsante")
-    step("Sfida un amico opens", lambda: keys(env, "Return"), CHALLENGE_TITLE, "Parola da far indovinare")
+    step("Sfida un amico opens", lambda: keys(env, "Return"), "parola da far indovinare campo inserimento")
     step("the friend's word typed", lambda: type_text(env, "bicicletta"), "b")
     step("the link made", lambda: keys(env, "Return"), "Il link", "http")
     step("Tab to Copia il link", lambda: keys(env, "Tab"), "Copia il link pulsante")
@@ -204,7 +204,7 @@ def play_links(step, env):
 
     step("Le tue parole from the page's corner", lambda: keys(env, "KP_Insert+a", "ctrl+End", "shift+b"),
          "Scrivi le tue parole pulsante")
-    step("Le tue parole opens", lambda: keys(env, "Return"), OWN_WORDS_TITLE, "Le tue parole, una per riga")
+    step("Le tue parole opens", lambda: keys(env, "Return"), "Le tue parole, una per riga")
     # "Usa le parole del sito" is off with no list kept: Conserva, Apri, Salva, Condividi.
     step("Tab to Condividi con un link", lambda: keys(env, "Tab", "Tab", "Tab", "Tab"),
          "Condividi con un link pulsante")

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -21,7 +22,7 @@
 extern "C" {
 void ombrastro_keepPicturesUneditable();
 void ombrastro_focusViewElement(int number, const char *id, const char *classId, const char *name);
-void ombrastro_placeTextInput(int number, const char *label, const char *description);
+void ombrastro_placeTextInput(int number, const char *label, const char *description, const char *text);
 void ombrastro_setWindowAside(int number);
 void ombrastro_armCloseLeft();
 }
@@ -77,7 +78,7 @@ void focusMoved(QWidget *now)
     if (awaited(now))
         ombrastro_armCloseLeft();
     if (!takesTyping(now)) {
-        ombrastro_placeTextInput(0, "", "");
+        ombrastro_placeTextInput(0, "", "", "");
         const QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(now);
         ombrastro_focusViewElement(QtView::windowNumber(now->window()), QtView::elementId(now).toUtf8().constData(),
                                    QtView::elementId(now, true).toUtf8().constData(),
@@ -92,8 +93,12 @@ void focusMoved(QWidget *now)
         description = label;
         label = frame->title();
     }
+    // What the box holds, for the screen reader to say with its name: the
+    // input keeps what the last box held otherwise.
+    const auto *line = qobject_cast<const QLineEdit *>(now);
+    const QString text = line ? line->text() : QString();
     ombrastro_placeTextInput(QtView::windowNumber(now->window()), label.toUtf8().constData(),
-                             description.toUtf8().constData());
+                             description.toUtf8().constData(), text.toUtf8().constData());
 }
 
 } // namespace
@@ -120,7 +125,7 @@ void PageFocus::follow()
     ombrastro_keepPicturesUneditable();
     // Qt's text input is there from the start, unnamed: it waits aside
     // until a control that takes typing has the focus.
-    ombrastro_placeTextInput(0, "", "");
+    ombrastro_placeTextInput(0, "", "", "");
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) { focusMoved(now); });
 }
 

@@ -179,9 +179,11 @@ addToLibrary({
     // window, in the window's part of the view, named after the control, so
     // that the screen reader hears it there; its keys then go no further
     // than Qt's own handling of the input, as they do from the page.
-    // Otherwise it waits in the page, hidden from the screen reader.
+    // Otherwise it waits in the page, hidden from the screen reader. It
+    // holds the control's `text`, which Qt does not put there: else the
+    // screen reader would say what the last control held.
     ombrastro_placeTextInput__deps: ['$OmbrastroFocus', '$OmbrastroScreen', '$UTF8ToString'],
-    ombrastro_placeTextInput: (number, label, description) => {
+    ombrastro_placeTextInput: (number, label, description, text) => {
         ++OmbrastroFocus.turn;
         const input = OmbrastroFocus.textInput();
         if (!input)
@@ -190,6 +192,9 @@ addToLibrary({
         const view = OmbrastroScreen.view(OmbrastroScreen.window(number));
         OmbrastroFocus.typing = Boolean(view);
         // Named before it moves, so that it is never heard without its name.
+        const holds = view ? UTF8ToString(text) : '';
+        if (input.value !== holds)
+            input.value = holds;
         if (view) {
             OmbrastroFocus.window = number;
             input.setAttribute('aria-label', UTF8ToString(label));
