@@ -208,7 +208,7 @@ void TestSharing::challengeMakesALinkToTheWord()
     window.show();
     QCOMPARE(window.focusWidget(), window.findChild<QLineEdit *>(QStringLiteral("Text1")));
     QTest::keyClicks(window.findChild<QLineEdit *>(QStringLiteral("Text1")), QStringLiteral("bicicletta"));
-    QTest::keyClick(window.findChild<QLineEdit *>(QStringLiteral("Text1")), Qt::Key_Return);
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
     QVERIFY(window.findChild<LinkPanel *>()->isVisible());
     const QString link = linkIn(&window);
     QVERIFY(link.startsWith(kSchoolPage + QStringLiteral("#s1.")));

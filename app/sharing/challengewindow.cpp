@@ -44,6 +44,9 @@ ChallengeWindow::ChallengeWindow(const QString &pageAddress, QWidget *parent)
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setGeometry(464, 32, 124, 33);
     command1_->setFont(DesignFonts::msSansSerif(8.25, true));
+    // As in the companion's entry window, Enter in the entry does not press
+    // it: the page would hand the same Enter on to the button that has the
+    // focus next, and copy the link unasked.
     command1_->setAutoDefault(true);
     command1_->setAccessibleDescription(QStringLiteral("Crea il link che fa indovinare la parola"));
 
@@ -73,7 +76,6 @@ ChallengeWindow::ChallengeWindow(const QString &pageAddress, QWidget *parent)
     closeButton_->setAutoDefault(true);
 
     connect(command1_, &QPushButton::clicked, this, &ChallengeWindow::Command1_Click);
-    connect(text1_, &QLineEdit::returnPressed, this, &ChallengeWindow::Command1_Click);
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
 
     QWidget::setTabOrder(text1_, command1_);

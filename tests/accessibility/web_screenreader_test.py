@@ -193,8 +193,8 @@ def play_links(step, env):
          "Sfida un amico pulsante")
     step("Sfida un amico opens", lambda: keys(env, "Return"), "parola da far indovinare campo inserimento")
     step("the friend's word typed", lambda: type_text(env, "bicicletta"), "b")
-    step("the link made", lambda: keys(env, "Return"), "Il link", "http")
-    step("Tab to Copia il link", lambda: keys(env, "Tab"), "Copia il link pulsante")
+    step("Tab to Crea il link", lambda: keys(env, "Tab"), "Crea il link pulsante")
+    step("the link made", lambda: keys(env, "space"), "Copia il link pulsante", "dovrà indovinare una parola di 10 lettere")
     copied = step("the link copied", lambda: keys(env, "space"), "copia")
     if "Link copiato" not in copied and "non lascia copiare" not in copied:
         raise Failure(f"copying the link said neither that it was copied nor why not: {copied!r}")
@@ -208,12 +208,13 @@ def play_links(step, env):
     # "Usa le parole del sito" is off with no list kept: Conserva, Apri, Salva, Condividi.
     step("Tab to Condividi con un link", lambda: keys(env, "Tab", "Tab", "Tab", "Tab"),
          "Condividi con un link pulsante")
-    step("Condividi le parole opens", lambda: keys(env, "space"), SHARE_TITLE, "Il link", "http")
-    step("Tab to Copia il link, in the share", lambda: keys(env, "Tab"), "Copia il link pulsante")
+    step("Condividi le parole opens", lambda: keys(env, "space"), SHARE_TITLE, "Copia il link pulsante")
     step("Tab to Salva il codice QR, in the share", lambda: keys(env, "Tab"), "Salva il codice QR pulsante")
-    step("Tab to the code for another page", lambda: keys(env, "Tab"), "Il codice per un'altra pagina", "iframe")
     step("Tab to Copia il codice", lambda: keys(env, "Tab"), "Copia il codice pulsante")
     step("Tab to Chiudi, in the share", lambda: keys(env, "Tab"), "Chiudi pulsante")
+    # The link and the code for another page, read in browse mode.
+    step("browse mode reads the share window", lambda: keys(env, "KP_Insert+a", "ctrl+Home", *["Down"] * 12),
+         "Il link: http", "Il codice per un'altra pagina: <iframe")
 
 
 def leave_by_menu(step, env):
