@@ -248,6 +248,12 @@ void Navigator::openChallenge()
         open->activateWindow();
         return;
     }
+    // Words not yet kept are not lost: the player's list asks first, and
+    // stays open.
+    if (auto *own = qobject_cast<OwnWordsWindow *>(open_.data()); own && own->hasUnkeptChanges()) {
+        own->close();
+        return;
+    }
     closeOpenWindow();
     auto *window = new ChallengeWindow(Browser::pageAddress());
     // Closed, it leads back to the start window.

@@ -228,6 +228,12 @@ private slots:
         QVERIFY(alive && window->isVisible());
         QMessageBox *question = messageBoxes(QStringLiteral("closeQuestion")).value(0);
         QVERIFY(question);
+        // Its own three answers, and no "OK" that answers nothing.
+        QStringList answers;
+        for (QAbstractButton *answer : question->buttons())
+            answers << answer->text();
+        answers.sort();
+        QCOMPARE(answers, (QStringList{"Annulla", "Conserva", "Non conservare"}));
         // "Conserva" with a list that cannot be kept: the window stays.
         QTest::mouseClick(question->findChild<QPushButton *>(QStringLiteral("keepAndClose")), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -80,6 +80,7 @@ private slots:
     void friendsLinkOpensForm3OnItsWord();
     void listLinkIsPlayedBeforeAnyOtherAndNeverKept();
     void badLinkSaysWhyAndTheGamePlaysOn();
+    void challengeOverUnkeptWordsAsksFirst();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -289,6 +290,29 @@ void TestSharing::badLinkSaysWhyAndTheGamePlaysOn()
     // Told once: the start window opened again says nothing more.
     click("Form2", "Command28");
     QVERIFY(messageBoxes(QStringLiteral("linkFaultMessage")).isEmpty());
+}
+
+void TestSharing::challengeOverUnkeptWordsAsksFirst()
+{
+    navigator_->start();
+    navigator_->openOwnWords();
+    QTRY_VERIFY(qobject_cast<OwnWordsWindow *>(navigator_->openWindow()));
+    auto *own = qobject_cast<OwnWordsWindow *>(navigator_->openWindow());
+    auto *text1 = own->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    text1->selectAll();
+    text1->insertPlainText(QStringLiteral("ORSO\nLUPO\n"));
+    navigator_->openChallenge();
+    QCOMPARE(navigator_->openWindow(), own);
+    QVERIFY(own->isVisible());
+    QList<QMessageBox *> questions = messageBoxes(QStringLiteral("closeQuestion"));
+    QCOMPARE(questions.size(), 1);
+    // "Annulla": the words are still there, and so is the window.
+    questions.first()->reject();
+    QCOMPARE(text1->toPlainText(), QStringLiteral("ORSO\nLUPO\n"));
+    // Kept, the list lets the window go.
+    QVERIFY(own->keep());
+    navigator_->openChallenge();
+    QTRY_COMPARE(openWindows(), QStringList{"ChallengeWindow"});
 }
 
 QTEST_MAIN(TestSharing)

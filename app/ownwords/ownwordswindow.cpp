@@ -306,6 +306,8 @@ void OwnWordsWindow::askToUseSiteList()
                                                  "con \"Salva sul dispositivo\"."),
                                   this);
     box->setObjectName(QStringLiteral("useSiteListQuestion"));
+    // A question has its own answers, and no "OK".
+    box->setStandardButtons(QMessageBox::NoButton);
     QPushButton *use = box->addButton(QStringLiteral("Usa le parole del sito"), QMessageBox::AcceptRole);
     use->setObjectName(QStringLiteral("useSiteList"));
     box->addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
@@ -333,6 +335,7 @@ void OwnWordsWindow::askBeforeClosing()
                                                  "Vuoi conservarle prima di chiudere?"),
                                   this);
     box->setObjectName(QStringLiteral("closeQuestion"));
+    box->setStandardButtons(QMessageBox::NoButton);
     QPushButton *keepAndClose = box->addButton(QStringLiteral("Conserva"), QMessageBox::AcceptRole);
     keepAndClose->setObjectName(QStringLiteral("keepAndClose"));
     QPushButton *discard = box->addButton(QStringLiteral("Non conservare"), QMessageBox::DestructiveRole);

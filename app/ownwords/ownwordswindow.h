@@ -40,6 +40,9 @@ public:
     /// as the word file is; one the reader cannot play leaves it as it was.
     void takeFile(const Browser::ChosenFile &file);
 
+    /// Whether the list shown has changes that are not kept.
+    bool hasUnkeptChanges() const { return changed(); }
+
     /// Keeps the list; false, with a message, when it is not kept.
     bool keep();
 

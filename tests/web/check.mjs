@@ -11,11 +11,12 @@
 // starts it again; the accessibility tree shows the word, each guess's
 // result and the gallows; the page's focus goes from named control to named
 // control, at the load and at every change of window (focus.mjs); the
-// player's own list is written, kept and played (ownwords.mjs); the page
-// is an app that plays offline and updates itself whole (offline.mjs);
-// axe-core finds no critical or serious fault in any
-// state of the page, from its loading to its end; the page logs no error of
-// its own.
+// player's own list is written, kept and played (ownwords.mjs); a list or
+// a friend's word travels in a link, its QR code and its embed code, and a
+// bad link is answered with its reason (sharing.mjs); the page is an app
+// that plays offline and updates itself whole (offline.mjs); axe-core
+// finds no critical or serious fault in any state of the page, from its
+// loading to its end; the page logs no error of its own.
 //
 // Usage: NODE_PATH=.../node_modules node check.mjs FOLDER [--engine NAME] [WORDS]
 //   FOLDER is the folder scripts/web prints; NODE_PATH names the node_modules
@@ -39,6 +40,7 @@ import { engineNames, engineTitles, launchEngine } from './engines.mjs';
 import { focusChecks } from './focus.mjs';
 import { offlineChecks } from './offline.mjs';
 import { ownWordsChecks } from './ownwords.mjs';
+import { sharingChecks } from './sharing.mjs';
 
 const args = process.argv.slice(2);
 const engineAt = args.indexOf('--engine');
@@ -640,6 +642,7 @@ check('on a phone, the windows fit the page and a key answers a tap', async ({ o
 
 ownWordsChecks(check, { design, startWindow, openFromStart, maskByGuess, ansi, expectedErrors: [noSiteWordFile] });
 focusChecks(check, { expectedErrors: [noSiteWordFile] });
+sharingChecks(check, { design, startWindow, maskByGuess, expectedErrors: [noSiteWordFile] });
 
 offlineChecks(check, {
     folder, engine: () => engine, ansi, maskByGuess, openFromStart, startWindow, expectedErrors: [noSiteWordFile],
