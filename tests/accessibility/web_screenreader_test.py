@@ -212,9 +212,10 @@ def play_links(step, env):
     step("Tab to Salva il codice QR, in the share", lambda: keys(env, "Tab"), "Salva il codice QR pulsante")
     step("Tab to Copia il codice", lambda: keys(env, "Tab"), "Copia il codice pulsante")
     step("Tab to Chiudi, in the share", lambda: keys(env, "Tab"), "Chiudi pulsante")
-    # The link and the code for another page, read in browse mode.
-    step("browse mode reads the share window", lambda: keys(env, "KP_Insert+a", "ctrl+Home", *["Down"] * 12),
-         "Il link: http", "Il codice per un'altra pagina: <iframe")
+    # The code for another page and the link, read in browse mode, up from
+    # "Chiudi".
+    step("browse mode reads the share window", lambda: keys(env, "KP_Insert+a", *["Up"] * 28),
+         "Il codice per un'altra pagina:", "iframe", "Il link:", "http://127.0.0.1:")
 
 
 def leave_by_menu(step, env):
