@@ -31,8 +31,8 @@ public:
 
     LinkPanel(bool withEmbedCode, OverLimitTexts overLimit, QWidget *parent = nullptr);
 
-    /// Shows the link that carries \a fragment from this page; \a qrFileName
-    /// names the QR code's picture saved to the device.
+    /// Shows \a link, or why there is none when it is empty or over the
+    /// limits; \a qrFileName names the QR code's picture saved to the device.
     void showLink(const QString &link, const QString &qrFileName);
 
     /// The <iframe> that shows the game at \a link inside another page.

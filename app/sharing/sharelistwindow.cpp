@@ -7,7 +7,6 @@
 #include "sharedlink.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 ShareListWindow::ShareListWindow(const QStringList &words, const QString &pageAddress, QWidget *parent)
