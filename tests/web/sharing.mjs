@@ -132,6 +132,25 @@ function readQrCodes(file) {
     return run.stdout.split('\n').filter(Boolean);
 }
 
+// The QR codes on the page as drawn: the window's canvas is painted a frame
+// after its accessibility view shows the link, so screenshots are taken
+// until one holds a code (or the wait ends, and what the last one held is
+// returned).
+async function qrCodesOnScreen(page, file) {
+    let codes = [];
+    try {
+        await until('a QR code drawn on the page', async () => {
+            await page.screenshot({ path: file });
+            codes = readQrCodes(file);
+            return codes.length > 0;
+        }, { timeout: 10_000 });
+    } catch (error) {
+        if (!(error instanceof CheckFailure))
+            throw error;
+    }
+    return codes;
+}
+
 async function inScratchFolder(run) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ombrastro-link-'));
     try {
@@ -485,9 +504,7 @@ export function sharingChecks(check, { design, startWindow, maskByGuess, expecte
             const page = await open(site.url);
             await startWindow(page);
             const { link, window } = await makeListLink(page, typedList);
-            const screenshot = path.join(folder, 'schermo.png');
-            await page.screenshot({ path: screenshot });
-            const onScreen = readQrCodes(screenshot);
+            const onScreen = await qrCodesOnScreen(page, path.join(folder, 'schermo.png'));
             expect(onScreen.length === 1 && onScreen[0] === link,
                 `zbarimg reads ${JSON.stringify(onScreen)} in a screenshot of "${layouts.condividi.title}", not the link ${link}`);
 
@@ -581,9 +598,7 @@ export function sharingChecks(check, { design, startWindow, maskByGuess, expecte
             const told = textMatching(await challengeWindow(page), /^Manda il link/u);
             expect(told?.includes('10 lettere'), `"${layouts.sfida.title}" says ${JSON.stringify(told)}`);
 
-            const screenshot = path.join(folder, 'sfida.png');
-            await page.screenshot({ path: screenshot });
-            const codes = readQrCodes(screenshot);
+            const codes = await qrCodesOnScreen(page, path.join(folder, 'sfida.png'));
             expect(codes.length === 1 && codes[0] === link, `zbarimg reads ${JSON.stringify(codes)} in a screenshot of "${layouts.sfida.title}"`);
 
             // "Chiudi" leads back to the start window.
