@@ -517,3 +517,16 @@ export function maskFits(mask, word) {
     return m.length === w.length && m.every((c, i) => c === '-' || c === w[i]) &&
         m[0] === w[0] && m.at(-1) === w.at(-1);
 }
+
+// Presses a button of a window through its accessibility element, as a
+// screen reader's user does.
+export async function pressButton(page, window, caption) {
+    const pressed = await page.evaluate(({ id, caption }) => {
+        const root = document.querySelector('#schermo #qt-shadow-container').shadowRoot;
+        const button = [...root.querySelectorAll(`#${id} .qt-window-a11y-container button`)]
+            .find((element) => element.textContent.trim() === caption);
+        button?.click();
+        return Boolean(button);
+    }, { id: window.id, caption });
+    expect(pressed, `the window "${window.title}" has no button "${caption}"`);
+}

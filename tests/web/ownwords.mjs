@@ -9,7 +9,7 @@ import path from 'node:path';
 
 import {
     clickAt, clickElement, describeWindows, expect, expectAccessible, maskFits, openGame, pageFocus, pageState,
-    pressCloseBox, shownWindows, titles, until, waitForNoWindow, waitForState, waitForWindow, windowByTitle,
+    pressButton, pressCloseBox, shownWindows, titles, until, waitForNoWindow, waitForState, waitForWindow, windowByTitle,
 } from './lib.mjs';
 
 const title = 'Le tue parole';
@@ -85,18 +85,6 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
             `"${w.title}": ${JSON.stringify(w.a11y.map((e) => e.text).filter(Boolean))}`).join('; ') || 'no window' });
     }
 
-    // Presses a message's button, as a screen reader's user does.
-    async function press(page, window, caption) {
-        const pressed = await page.evaluate(({ id, caption }) => {
-            const root = document.querySelector('#schermo #qt-shadow-container').shadowRoot;
-            const button = [...root.querySelectorAll(`#${id} .qt-window-a11y-container button`)]
-                .find((element) => element.textContent.trim() === caption);
-            button?.click();
-            return Boolean(button);
-        }, { id: window.id, caption });
-        expect(pressed, `the window "${window.title}" has no button "${caption}"`);
-    }
-
     async function messageText(window) {
         return window.a11y.map((e) => e.text).filter(Boolean).join(' | ');
     }
@@ -161,7 +149,7 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
         await waitForStatus(page, /^Si gioca la tua lista: 2 parole/);
         await clickAt(page, window, form, layout.site);
         const question = await waitForMessage(page, /sarà tolta da questo browser/);
-        await press(page, question, 'Usa le parole del sito');
+        await pressButton(page, question, 'Usa le parole del sito');
         await waitForStatus(page, /nessuna lista tua/);
         expect((await kept(page)) === null, `the browser still keeps ${JSON.stringify(await kept(page))}`);
         await pressCloseBox(page, window);
@@ -308,7 +296,7 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
         await pressCloseBox(page, window);
         const question = await waitForMessage(page, /non sono state conservate/);
         expect(await windowByTitle(page, title, { size: layout.size }), 'the window closed before the player answered');
-        await press(page, question, 'Non conservare');
+        await pressButton(page, question, 'Non conservare');
         await waitForNoWindow(page, title, { size: layout.size });
         await startWindow(page);
 

@@ -21,7 +21,7 @@ import zlib from 'node:zlib';
 import { engineTitles } from './engines.mjs';
 import {
     a11yElement, CheckFailure, clickAt, clickElement, describeWindows, expect, expectAccessible, maskFits, maskOf, openGame,
-    pageFocus, pressCloseBox, qtWindows, serveFolder, shownWindows, titles, until, waitForNoWindow, waitForWindow, windowByTitle,
+    pageFocus, pressButton, pressCloseBox, qtWindows, serveFolder, shownWindows, titles, until, waitForNoWindow, waitForWindow, windowByTitle,
 } from './lib.mjs';
 
 // The windows' client sizes and the controls the checks press, in the
@@ -239,18 +239,6 @@ async function waitForMessageOver(page, title, size, pattern) {
     return until(`a message over "${title}" that says ${pattern}`, async () =>
         (await shownWindows(page)).find((w) => w.title === title && !isWindow(w) && w.a11y.some((e) => pattern.test(e.text))) ?? null,
     { timeout: 30_000, seen: async () => shownTexts(await shownWindows(page)) });
-}
-
-// Presses a message's button, as a screen reader's user does.
-async function pressButton(page, window, caption) {
-    const pressed = await page.evaluate(({ id, caption }) => {
-        const root = document.querySelector('#schermo #qt-shadow-container').shadowRoot;
-        const button = [...root.querySelectorAll(`#${id} .qt-window-a11y-container button`)]
-            .find((element) => element.textContent.trim() === caption);
-        button?.click();
-        return Boolean(button);
-    }, { id: window.id, caption });
-    expect(pressed, `the window "${window.title}" has no button "${caption}"`);
 }
 
 // "Le tue parole", from the page's corner.
