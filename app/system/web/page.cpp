@@ -81,10 +81,11 @@ void Browser::leave(QWidget *window)
 
 void Browser::prepare(PageButtons buttons)
 {
-    // The faces the windows have on Linux; the page itself has only Qt's
-    // own DejaVu Sans, which is wider and would cut texts short.
+    // The faces the windows have on Linux: Qt for the web builds in none.
+    // DejaVu Sans is the stand-in for Tahoma and, as Qt's font database
+    // here names it, the default font and every face's fallback.
     for (const char *face : {":/web-fonts/LiberationSans-Regular.ttf", ":/web-fonts/LiberationSans-Bold.ttf",
-                             ":/web-fonts/LiberationSansNarrow-Regular.ttf"})
+                             ":/web-fonts/LiberationSansNarrow-Regular.ttf", ":/web-fonts/DejaVuSans.ttf"})
         QFontDatabase::addApplicationFont(QString::fromLatin1(face));
 
     ScreenReader::installShownTexts();
