@@ -21,8 +21,11 @@ set(listing "")
 foreach(file IN LISTS found)
     string(TOLOWER "${file}" lower)
     # The worker itself, the list a teacher may put beside the page, which
-    # is the site's and not the program's, and a web server's hidden files.
-    if(lower STREQUAL "servizio.js" OR lower STREQUAL "parole.txt" OR file MATCHES "(^|/)\\.")
+    # is the site's and not the program's, a web server's hidden files, and
+    # the compressed copies of the files (scripts/web-compress), which reach
+    # the page as the files themselves.
+    if(lower STREQUAL "servizio.js" OR lower STREQUAL "parole.txt" OR file MATCHES "(^|/)\\."
+       OR lower MATCHES "\\.(br|gz)$")
         continue()
     endif()
     if(NOT file MATCHES "^[A-Za-z0-9_][A-Za-z0-9_./-]*$")
@@ -43,3 +46,16 @@ string(SUBSTRING "${OMBRASTRO_OFFLINE_VERSION}" 0 16 OMBRASTRO_OFFLINE_VERSION)
 configure_file("${TEMPLATE}" "${FOLDER}/servizio.js" @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 message(STATUS "servizio.js: version ${OMBRASTRO_OFFLINE_VERSION}")
+
+# A compressed copy older than its file (changed by hand, and the worker
+# itself, written anew just now) would be sent in its place by a server
+# that prefers the copies: it goes, and the file is sent as it is.
+# scripts/web-compress writes the copies again.
+file(GLOB_RECURSE copies LIST_DIRECTORIES false "${FOLDER}/*.br" "${FOLDER}/*.gz")
+foreach(copy IN LISTS copies)
+    string(REGEX REPLACE "\\.(br|gz)$" "" original "${copy}")
+    if(EXISTS "${original}" AND "${original}" IS_NEWER_THAN "${copy}" AND NOT "${copy}" IS_NEWER_THAN "${original}")
+        file(REMOVE "${copy}")
+        message(STATUS "${copy}: older than its file, removed")
+    endif()
+endforeach()

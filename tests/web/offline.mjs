@@ -33,7 +33,8 @@ function sha256(bytes) {
 }
 
 // Every file of the folder that the worker must keep, by its path in the
-// folder: all but the worker itself and the site's own word list.
+// folder: all but the worker itself, the site's own word list and the
+// files' compressed copies, which reach the page as the files themselves.
 function programFiles(folder) {
     const files = {};
     const walk = (relative) => {
@@ -41,7 +42,7 @@ function programFiles(folder) {
             const name = relative ? `${relative}/${entry.name}` : entry.name;
             if (entry.isDirectory())
                 walk(name);
-            else if (name !== 'servizio.js' && name.toLowerCase() !== 'parole.txt')
+            else if (name !== 'servizio.js' && name.toLowerCase() !== 'parole.txt' && !/\.(br|gz)$/u.test(name))
                 files[name] = sha256(fs.readFileSync(path.join(folder, name)));
         }
     };
