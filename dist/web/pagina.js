@@ -74,33 +74,47 @@
     }
 
     // The program, compiled while it downloads, with the progress shown. The
-    // page's head has started the download already (index.html), so that it
-    // does not wait for the scripts; it is taken once.
+    // page's head has started both already (index.html), so that they do not
+    // wait for the scripts; they are taken once. The compiler reads a clone
+    // of the answer, the progress is counted on the answer. A server that
+    // sends the program as another type than application/wasm gets no
+    // streaming compilation: the program is compiled once downloaded.
     async function download() {
         const started = window.ombrastroProgramma;
         window.ombrastroProgramma = null;
-        const response = await (started || fetch('ombrastro.wasm', {credentials: 'same-origin'}));
-        if (response instanceof Error)
-            throw response;
+        const begun = await (started || window.ombrastroScarica());
+        if (begun instanceof Error)
+            throw begun;
+        const {response, program} = begun;
         if (!response.ok)
             throw new Error(`ombrastro.wasm: ${response.status}`);
-        if (!response.body || typeof TransformStream !== 'function' ||
-            typeof WebAssembly.compileStreaming !== 'function')
-            return WebAssembly.compile(await response.arrayBuffer());
+        const bytes = [];
         let received = 0;
-        const counted = response.body.pipeThrough(new TransformStream({
-            transform(chunk, controller) {
-                received += chunk.length;
-                showProgress(received);
-                controller.enqueue(chunk);
-            },
-            flush() {
-                avanzamento.textContent = 'Avvio del gioco…';
-                barra.removeAttribute('value');
-            },
-        }));
-        return WebAssembly.compileStreaming(
-            new Response(counted, {headers: {'Content-Type': 'application/wasm'}}));
+        const reader = response.body ? response.body.getReader() : null;
+        for (;;) {
+            const {done, value} = reader ? await reader.read() : {done: true};
+            if (done)
+                break;
+            received += value.length;
+            showProgress(received);
+            if (!program)
+                bytes.push(value);
+        }
+        avanzamento.textContent = 'Avvio del gioco…';
+        barra.removeAttribute('value');
+        if (program) {
+            try {
+                return await program;
+            } catch (error) {
+                if (!(error instanceof TypeError))
+                    throw error;
+                // Not sent as application/wasm: downloaded again (the
+                // browser's cache may answer) and compiled whole.
+                const again = await fetch('ombrastro.wasm', {credentials: 'same-origin'});
+                return WebAssembly.compile(await again.arrayBuffer());
+            }
+        }
+        return WebAssembly.compile(reader ? await new Blob(bytes).arrayBuffer() : await response.arrayBuffer());
     }
 
     // Resolves as the promise does, or rejects once `milliseconds` have passed.

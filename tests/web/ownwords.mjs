@@ -195,6 +195,40 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
         expect((await kept(page)) === 'ORSO\nLUPO', `the browser keeps ${JSON.stringify(await kept(page))}`);
     });
 
+    // Pasting a list into the box. A page that forbids pasting stops every
+    // paste event, a script's too (as an audit tests it): the game's must
+    // go on. A real paste, of the clipboard by Ctrl+V, needs a clipboard the
+    // check can fill: Chromium's, with its permissions granted; elsewhere
+    // the empty paste alone is checked.
+    check('a list pasted into the box is taken, and a paste with nothing in it is not stopped', async ({ open, engine }) => {
+        const readable = engine.name === 'chromium';
+        const page = await open(readable ? { permissions: ['clipboard-read', 'clipboard-write'] } : {});
+        await startWindow(page);
+        // On the start window, whose focus is on a button: at every text
+        // input of the page, Qt's hidden one among them, and at the focus.
+        const stopped = await page.evaluate(() => {
+            const host = document.querySelector('#qt-shadow-container');
+            const targets = [...document.querySelectorAll('input, textarea'),
+                ...(host?.shadowRoot?.querySelectorAll('input, textarea') ?? []), document.activeElement, document.body];
+            return targets.filter((target) => !target.dispatchEvent(new ClipboardEvent('paste', { cancelable: true })))
+                .map((target) => target.outerHTML.slice(0, 80));
+        });
+        expect(stopped.length === 0, `a paste with nothing in it is stopped at ${stopped.join(', ')}`);
+        const window = await openWindow(page);
+        await clickAt(page, window, form, layout.text1);
+        await page.keyboard.press('Control+A');
+        await page.keyboard.press('Delete');
+        if (!readable)
+            return 'the clipboard by Ctrl+V is checked in Chromium, whose clipboard the check can fill';
+        await page.evaluate(() => navigator.clipboard.writeText('CAVALLO\nPECORA\nCAPRA'));
+        await page.keyboard.press('Control+V');
+        const text = await until('the pasted list in the box', async () => {
+            const box = shown(await windowByTitle(page, title, { size: layout.size }), 'Le tue parole, una per riga');
+            return box === 'Le tue parole, una per riga: CAVALLO\nPECORA\nCAPRA' ? box : null;
+        }, { seen: async () => JSON.stringify(shown(await windowByTitle(page, title, { size: layout.size }), 'Le tue parole')) });
+        return `"${text.split(': ')[1].replaceAll('\n', ', ')}"`;
+    });
+
     // The device's file chooser and the download, by the means each engine
     // has (engines.mjs).
     check('a Parole.txt of the device in ANSI with CRLF is taken, and the list saved to the device holds its words', async ({ open, engine }) => {

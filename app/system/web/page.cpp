@@ -24,6 +24,8 @@
 extern "C" {
 void ombrastro_tellPage(const char *event); // page.js
 void ombrastro_styleScreen();               // qtscreen.js
+void ombrastro_sharpenTitleIcons();         // qtscreen.js
+void ombrastro_passEmptyPastes();           // qtscreen.js
 }
 
 namespace {
@@ -90,6 +92,7 @@ void Browser::prepare(PageButtons buttons)
 
     ScreenReader::installShownTexts();
     PageFocus::follow();
+    ombrastro_passEmptyPastes();
 
     // The page stays when the last window closes: it says that the game is
     // over and offers to play again. A window that closes to open the next
@@ -120,6 +123,7 @@ void Browser::show(QWidget *window)
     ScreenReader::turnOnViewOnce();
     ScreenReader::nameWindow(window);
     ombrastro_styleScreen();
+    ombrastro_sharpenTitleIcons();
     ombrastro_tellPage("ombrastro-finestra");
 
     if (chosen)

@@ -49,4 +49,38 @@ addToLibrary({
                             '.qt-screen, .qt-window-contents { overflow: clip; }';
         root.appendChild(style);
     },
+
+    // The program's icon in each window's title bar, sharp on any screen:
+    // Qt draws it at the title bar's 10 pixels times the screen's pixel
+    // ratio as Qt first saw it, which a phone's page, scaled to fit, makes
+    // about 1, and the browser then shows those 11 pixels enlarged. The
+    // page's 32-pixel icon takes its place, in every window, messages
+    // included, as Qt makes their title bars or sets their icons.
+    ombrastro_sharpenTitleIcons__deps: ['$OmbrastroScreen'],
+    ombrastro_sharpenTitleIcons: () => {
+        const root = OmbrastroScreen.root();
+        if (!root || root.ombrastroIcons)
+            return;
+        const sharpen = () => {
+            for (const icon of root.querySelectorAll('.title-bar > .image-button:first-child > img')) {
+                if (!icon.src.endsWith('/ombrastro-32.png'))
+                    icon.src = 'ombrastro-32.png';
+            }
+        };
+        root.ombrastroIcons = new MutationObserver(sharpen);
+        root.ombrastroIcons.observe(root, {subtree: true, childList: true, attributes: true, attributeFilter: ['src']});
+        sharpen();
+    },
+
+    // A paste with nothing in it goes on to the page as any event does. Qt
+    // takes every paste for itself, at the document, and stops the
+    // browser's own handling of it, which is what a page that forbids
+    // pasting does (Lighthouse says so of Qt's text input). A paste that
+    // carries text still goes to Qt, which puts it into the focused control.
+    ombrastro_passEmptyPastes: () => {
+        window.addEventListener('paste', (event) => {
+            if (!event.clipboardData)
+                event.stopImmediatePropagation();
+        }, true);
+    },
 });
