@@ -1,44 +1,58 @@
 // Measures web pages of Qt programs in one browser engine (engines.mjs:
 // Chromium by default), the way a player meets them the first time: every
 // load in a fresh browser context (an empty cache), from a server on
-// 127.0.0.1 that sends every file gzipped, as a web server configured for a
-// site would. No page gets a service worker: the server has no servizio.js.
+// 127.0.0.1 that sends each file as a site's server with the folder's
+// compressed copies would (scripts/web-serve): its Brotli copy (FILE.br) to
+// a browser that asks for Brotli, else its gzip copy (FILE.gz), else the
+// file itself. No page gets a service worker: the server has no servizio.js.
 //
-// For each page, over RUNS loads, two figures:
+// For each page, over RUNS loads, these figures:
 //   drawn   milliseconds from the start of the navigation until a window
 //           canvas in Qt's screen first holds a pixel that is not blank
 //           (fully transparent): the first window drawn. A probe that the
 //           page gets before any of its own scripts polls the canvases once
 //           each animation frame, just after the frame's callbacks, Qt's
 //           drawing among them, have run.
-//   bytes   what the server sent as response bodies, gzipped, from the
-//           navigation until the first window is drawn and the downloads in
-//           flight then have ended.
+//   bytes   what the server sent as response bodies, in the encoding the
+//           browser asked for, from the navigation until the first window
+//           is drawn and the downloads in flight then have ended; and what
+//           the same files would have been as they are (identity), as
+//           their gzip copies and as their Brotli copies.
+// In Chromium also:
+//   slow    the first window drawn over a slow 4G network as Chromium's
+//           network emulation gives it (Lighthouse's mobile profile: 150 ms
+//           round trips, 1.6 Mbit/s down, 750 kbit/s up, as DevTools
+//           applies them), over SLOW_RUNS loads;
+//   memory  the page's renderer process, its resident memory (VmRSS) once
+//           the window is drawn and the downloads have ended.
 // The pages take turns, in an order that alternates from run to run, and
 // one unmeasured load of each comes first, so that the browser's start-up
 // falls on no page's figure.
 //
-// Usage: scripts/web-node tests/web/bench.mjs [--runs N] [--engine NAME] NAME=PAGE...
+// Usage: scripts/web-node tests/web/bench.mjs [--runs N] [--slow-runs N] [--engine NAME] NAME=PAGE...
 //   PAGE is a page's file; its folder is served at /NAME/. WebKitGTK
 //   needs an X server (scripts/with-xserver).
 // Prints, for each page, the runs' figures on stderr, then on stdout
 //   NAME-drawn MEDIAN_MS
-//   NAME-bytes MEDIAN_BYTES
+//   NAME-bytes MEDIAN_BYTES            (as sent, in the encoding NAME-encoding)
+//   NAME-encoding br|gzip|identity     (the program's, as sent)
+//   NAME-bytes-identity|gzip|br BYTES  (the same files in each encoding)
+//   NAME-slow MEDIAN_MS, NAME-memory MEDIAN_BYTES   (Chromium only)
 // Run it with scripts/web-node, which gives it the browsers' drivers.
 
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { engineNames, launchEngine } from './engines.mjs';
 import { CheckFailure, until, withInitScripts } from './lib.mjs';
 
 function usage() {
-    console.error(`usage: scripts/web-node tests/web/bench.mjs [--runs N] [--engine ${engineNames.join('|')}] NAME=PAGE...`);
+    console.error(`usage: scripts/web-node tests/web/bench.mjs [--runs N] [--slow-runs N] [--engine ${engineNames.join('|')}] NAME=PAGE...`);
     process.exit(2);
 }
 
 let runs = 5;
+let slowRuns = 3;
 let engineName = 'chromium';
 const pages = [];
 const args = process.argv.slice(2);
@@ -47,6 +61,10 @@ while (args.length) {
     if (arg === '--runs') {
         runs = Number(args.shift());
         if (!Number.isInteger(runs) || runs < 1)
+            usage();
+    } else if (arg === '--slow-runs') {
+        slowRuns = Number(args.shift());
+        if (!Number.isInteger(slowRuns) || slowRuns < 0)
             usage();
     } else if (arg === '--engine') {
         engineName = args.shift();
@@ -75,34 +93,46 @@ const mimeTypes = {
     '.txt': 'text/plain',
 };
 
-// Every file of the pages' folders, gzipped once before the first load at
-// zlib's default level (the one of nginx's gzip_static files and Apache's
-// mod_deflate), so that no load waits for the server to compress.
-function gzipFolder(folder) {
+// Every file of a page's folder with its compressed copies, read once
+// before the first load.
+function readFolder(folder) {
     const files = new Map();
     for (const entry of fs.readdirSync(folder, { recursive: true, withFileTypes: true })) {
-        if (!entry.isFile())
+        if (!entry.isFile() || /\.(br|gz)$/u.test(entry.name))
             continue;
         const file = path.join(entry.parentPath ?? entry.path, entry.name);
         const relative = path.relative(folder, file).split(path.sep).join('/');
+        const copy = (suffix) => (fs.existsSync(file + suffix) ? fs.readFileSync(file + suffix) : null);
         files.set(relative, {
-            body: zlib.gzipSync(fs.readFileSync(file)),
+            identity: fs.readFileSync(file),
+            br: copy('.br'),
+            gzip: copy('.gz'),
             type: mimeTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream',
         });
     }
     return files;
 }
 
-// Serves /NAME/... from each page's folder. Counts the body bytes it sends
-// and the responses not yet finished, for the load under way.
+// The codings that an Accept-Encoding header accepts.
+function accepted(header) {
+    return new Set((header ?? '').split(',').map((item) => item.trim().split(';')).filter(
+        ([, ...params]) => !params.some((param) => /^\s*q\s*=\s*0(?:\.0*)?\s*$/u.test(param)),
+    ).map(([name]) => name.trim().toLowerCase()));
+}
+
+// Serves /NAME/... from each page's folder, each file in the best encoding
+// the browser accepts and the folder has a copy in. Counts the body bytes
+// it sends, what the same files weigh in each encoding, and the responses
+// not yet finished, for the load under way.
 // For an engine whose driver runs no script before the page's own, it puts
 // the init scripts into each HTML page, as lib.mjs's server does (the Map
 // initScripts, the cookie ombrastro-init and the empty page
 // /.ombrastro-cookie, which no figure counts); the bytes counted are the
 // page's own.
 async function serve() {
-    const sites = new Map(pages.map((p) => [p.name, gzipFolder(path.dirname(p.file))]));
-    const state = { bytes: 0, open: 0, requests: [] };
+    const sites = new Map(pages.map((p) => [p.name, readFolder(path.dirname(p.file))]));
+    const fresh = () => ({ bytes: 0, identity: 0, gzip: 0, br: 0, wasmEncoding: null, open: 0, requests: [] });
+    const state = fresh();
     const initScripts = new Map();
     const server = http.createServer((request, response) => {
         const url = new URL(request.url, 'http://127.0.0.1');
@@ -120,19 +150,21 @@ async function serve() {
         // The worker's script is missing, with an empty answer.
         const noWorker = relative === 'servizio.js';
         const file = noWorker ? null : sites.get(site)?.get(relative);
-        const gzip = /\bgzip\b/u.test(request.headers['accept-encoding'] ?? '');
-        let body = file ? (gzip ? file.body : zlib.gunzipSync(file.body)) : Buffer.from(noWorker ? '' : 'Not found\n');
+        const offered = accepted(request.headers['accept-encoding']);
+        let encoding = file && ['br', 'gzip'].find((coding) => offered.has(coding) && file[coding]);
+        let body = file ? file[encoding || 'identity'] : Buffer.from(noWorker ? '' : 'Not found\n');
         // Only what a page's folder sends counts: not the browser's own
         // asking for the site's icon.
         const counted = sites.has(site) ? body.length : 0;
         if (file?.type.startsWith('text/html')) {
-            const page = zlib.gunzipSync(file.body);
-            const html = withInitScripts(page, request, initScripts);
-            if (html !== page)
-                body = gzip ? zlib.gzipSync(html) : html;
+            const html = withInitScripts(file.identity, request, initScripts);
+            if (html !== file.identity) {
+                body = html;
+                encoding = null;
+            }
         }
         state.open += 1;
-        state.requests.push(`${file ? 200 : 404} ${url.pathname} ${counted}`);
+        state.requests.push(`${file ? 200 : 404} ${url.pathname} ${encoding || 'identity'} ${counted}`);
         response.on('close', () => {
             state.open -= 1;
         });
@@ -141,11 +173,18 @@ async function serve() {
             'Content-Length': body.length,
             'Cache-Control': 'no-cache',
             Vary: 'Accept-Encoding',
-            ...(file && gzip ? { 'Content-Encoding': 'gzip' } : {}),
+            ...(encoding ? { 'Content-Encoding': encoding } : {}),
         });
         if (request.method === 'HEAD')
             return response.end();
         state.bytes += counted;
+        if (file && sites.has(site)) {
+            state.identity += file.identity.length;
+            state.gzip += (file.gzip ?? file.identity).length;
+            state.br += (file.br ?? file.identity).length;
+            if (relative.endsWith('.wasm'))
+                state.wasmEncoding = encoding || 'identity';
+        }
         response.end(body);
     });
     await new Promise((resolve, reject) => {
@@ -156,8 +195,7 @@ async function serve() {
         url: `http://127.0.0.1:${server.address().port}/`,
         state,
         reset() {
-            state.bytes = 0;
-            state.requests = [];
+            Object.assign(state, fresh(), { open: state.open });
         },
         initScripts,
         close: () => new Promise((resolve) => {
@@ -211,7 +249,45 @@ const probe = () => {
 // ---------------------------------------------------------------------------
 // The loads
 
-async function load(engine, server, page) {
+// Lighthouse's slow 4G of its mobile profile, as DevTools applies it (its
+// "devtools" throttling: the round trip and throughput scaled by the
+// factors Lighthouse gives for that method).
+const slow4G = {
+    offline: false,
+    latency: 150 * 3.75,
+    downloadThroughput: (1638.4 * 0.9 * 1024) / 8,
+    uploadThroughput: (750 * 0.9 * 1024) / 8,
+};
+
+// The resident memory of Chromium's renderer processes under this one, in
+// bytes: the largest, which is the page's (Chromium keeps a spare renderer
+// that holds no page).
+function rendererMemory() {
+    const parents = new Map();
+    const renderers = [];
+    for (const name of fs.readdirSync('/proc')) {
+        if (!/^\d+$/u.test(name))
+            continue;
+        try {
+            const status = fs.readFileSync(`/proc/${name}/status`, 'utf8');
+            parents.set(Number(name), Number(/^PPid:\s+(\d+)/mu.exec(status)[1]));
+            if (fs.readFileSync(`/proc/${name}/cmdline`, 'utf8').includes('--type=renderer'))
+                renderers.push({ pid: Number(name), rss: Number(/^VmRSS:\s+(\d+)/mu.exec(status)?.[1] ?? 0) * 1024 });
+        } catch {
+            // A process that ended meanwhile.
+        }
+    }
+    const ours = (pid) => {
+        for (let seen = 0; pid > 1 && seen < 64; seen++, pid = parents.get(pid) ?? 0) {
+            if (pid === process.pid)
+                return true;
+        }
+        return false;
+    };
+    return Math.max(0, ...renderers.filter((r) => ours(r.pid)).map((r) => r.rss));
+}
+
+async function load(engine, server, page, { network = null, memory = false } = {}) {
     // A first visit: the page registers its service worker only once the
     // first window is shown, and the worker's own downloads are no part of
     // the start (the server has none to give, and Chromium is told to block it).
@@ -222,16 +298,26 @@ async function load(engine, server, page) {
         tab.on('pageerror', (error) => problems.push(`uncaught exception: ${error.message}`));
         tab.on('crash', () => problems.push('the page crashed'));
         await tab.addInitScript(probe);
+        if (network) {
+            const session = await context.newCDPSession(tab);
+            await session.send('Network.enable');
+            await session.send('Network.emulateNetworkConditions', network);
+        }
         server.reset();
         await tab.goto(`${server.url}${page.name}/${path.basename(page.file)}`, { waitUntil: 'commit' });
         const drawn = await until(`the first window of ${page.name}`, async () => {
             if (problems.length)
                 throw new CheckFailure(`${page.name}: ${problems.join('; ')}`);
             return tab.evaluate(() => window.__benchDrawn);
-        }, { timeout: 120_000, seen: async () => `requests: ${server.state.requests.join(', ')}` });
+        }, { timeout: 300_000, seen: async () => `requests: ${server.state.requests.join(', ')}` });
         await until('the downloads to end', () => server.state.open === 0,
-            { seen: async () => `${server.state.open} responses open` });
-        return { drawn, bytes: server.state.bytes, requests: [...server.state.requests] };
+            { timeout: 120_000, seen: async () => `${server.state.open} responses open` });
+        const { bytes, identity, gzip, br, wasmEncoding } = server.state;
+        return {
+            drawn, bytes, identity, gzip, br, wasmEncoding,
+            memory: memory ? rendererMemory() : null,
+            requests: [...server.state.requests],
+        };
     } finally {
         await context.close();
     }
@@ -241,21 +327,30 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.
 
 const server = await serve();
 const engine = await launchEngine(engineName, server.initScripts);
+const chromium = engine.name === 'chromium';
 console.error(`${engine.label}`);
 try {
     for (const page of pages) {
         const { drawn, requests } = await load(engine, server, page);
         console.error(`${page.name}: unmeasured first load, drawn after ${drawn.toFixed(0)} ms; ${requests.join(', ')}`);
-        page.drawn = [];
-        page.bytes = [];
+        Object.assign(page, { runs: [], slow: [] });
     }
     for (let run = 0; run < runs; run++) {
         const order = run % 2 ? [...pages].reverse() : pages;
         for (const page of order) {
-            const { drawn, bytes } = await load(engine, server, page);
-            page.drawn.push(drawn);
-            page.bytes.push(bytes);
-            console.error(`${page.name}: run ${run + 1}: drawn after ${drawn.toFixed(0)} ms, ${bytes} bytes`);
+            const figures = await load(engine, server, page, { memory: chromium });
+            page.runs.push(figures);
+            console.error(`${page.name}: run ${run + 1}: drawn after ${figures.drawn.toFixed(0)} ms, ` +
+                          `${figures.bytes} bytes (${figures.wasmEncoding})` +
+                          (chromium ? `, renderer ${(figures.memory / 1048576).toFixed(1)} MiB` : ''));
+        }
+    }
+    for (let run = 0; chromium && run < slowRuns; run++) {
+        const order = run % 2 ? [...pages].reverse() : pages;
+        for (const page of order) {
+            const { drawn } = await load(engine, server, page, { network: slow4G });
+            page.slow.push(drawn);
+            console.error(`${page.name}: slow 4G run ${run + 1}: drawn after ${drawn.toFixed(0)} ms`);
         }
     }
 } finally {
@@ -264,6 +359,15 @@ try {
 }
 console.log(`engine ${engine.label}`);
 for (const page of pages) {
-    console.log(`${page.name}-drawn ${median(page.drawn).toFixed(0)}`);
-    console.log(`${page.name}-bytes ${median(page.bytes)}`);
+    const of = (key) => median(page.runs.map((figures) => figures[key]));
+    console.log(`${page.name}-drawn ${of('drawn').toFixed(0)}`);
+    console.log(`${page.name}-bytes ${of('bytes')}`);
+    console.log(`${page.name}-encoding ${page.runs[0].wasmEncoding}`);
+    for (const encoding of ['identity', 'gzip', 'br'])
+        console.log(`${page.name}-bytes-${encoding} ${of(encoding)}`);
+    if (chromium) {
+        console.log(`${page.name}-memory ${of('memory')}`);
+        if (page.slow.length)
+            console.log(`${page.name}-slow ${median(page.slow).toFixed(0)}`);
+    }
 }
