@@ -76,9 +76,9 @@
     // The program, compiled while it downloads, with the progress shown. The
     // page's head has started both already (index.html), so that they do not
     // wait for the scripts; they are taken once. The compiler reads a clone
-    // of the answer, the progress is counted on the answer. A server that
-    // sends the program as another type than application/wasm gets no
-    // streaming compilation: the program is compiled once downloaded.
+    // of the answer, the progress is counted on the answer. Without
+    // streaming compilation (index.html says when), the bytes counted are
+    // compiled once downloaded.
     async function download() {
         const started = window.ombrastroProgramma;
         window.ombrastroProgramma = null;
@@ -102,18 +102,8 @@
         }
         avanzamento.textContent = 'Avvio del gioco…';
         barra.removeAttribute('value');
-        if (program) {
-            try {
-                return await program;
-            } catch (error) {
-                if (!(error instanceof TypeError))
-                    throw error;
-                // Not sent as application/wasm: downloaded again (the
-                // browser's cache may answer) and compiled whole.
-                const again = await fetch('ombrastro.wasm', {credentials: 'same-origin'});
-                return WebAssembly.compile(await again.arrayBuffer());
-            }
-        }
+        if (program)
+            return program;
         return WebAssembly.compile(reader ? await new Blob(bytes).arrayBuffer() : await response.arrayBuffer());
     }
 

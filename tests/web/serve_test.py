@@ -26,7 +26,6 @@ import sys
 import time
 
 
-
 def unbrotli(data):
     return subprocess.run(["brotli", "--decompress", "--stdout"], input=data, check=True,
                           capture_output=True).stdout
