@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "wordfile.h"
+#include "wordfolders.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -5,6 +5,7 @@
 #include "openedlink.h"
 #include "ownwordfile.h"
 #include "wordfile.h"
+#include "wordfolders.h"
 
 #include <QApplication>
 

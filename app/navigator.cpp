@@ -1,15 +1,20 @@
 #include "navigator.h"
 
 #include "browser.h"
+#include "builtinwords.h"
 #include "challengewindow.h"
+#include "device.h"
 #include "gamewindow.h"
 #include "inizio.h"
 #include "inser.h"
 #include "keptlist.h"
 #include "ownwordswindow.h"
+#include "sharelistwindow.h"
 #include "windowmessage.h"
 #include "wordfile.h"
+#include "wordfolders.h"
 #include "wordfilemessages.h"
+#include "wordlist.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -123,7 +128,9 @@ void Navigator::openInizio()
 
 void Navigator::openForm1()
 {
-    GameWindow *form1 = GameWindow::createForm1();
+    WordList words;
+    BuiltinWords::loadInto(words);
+    GameWindow *form1 = GameWindow::createForm1(std::move(words));
     connectGameWindow(form1);
     open(form1);
 }
@@ -165,7 +172,9 @@ void Navigator::openForm2(const WordFileResult &wordFile)
         showMessage(open_, QMessageBox::Warning, WordFileMessages::problem(shown));
         return;
     }
-    GameWindow *form2 = GameWindow::createForm2(wordFile);
+    WordList words;
+    WordFile::fillWordList(wordFile, words);
+    GameWindow *form2 = GameWindow::createForm2(std::move(words));
     connectGameWindow(form2);
     open(form2);
     if (const QString warning = WordFileMessages::warning(shown); !warning.isEmpty())
@@ -216,6 +225,11 @@ void Navigator::openOwnWords()
     const auto openWindow = [this, &kept](const QString &startingList) -> OwnWordsWindow * {
         closeOpenWindow();
         auto *window = new OwnWordsWindow(kept, startingList);
+        // Shown as a window of the game's, over the list, with the focus on
+        // the link.
+        connect(window, &OwnWordsWindow::shareRequested, window, [window](const QStringList &words) {
+            Browser::show(new ShareListWindow(words, Browser::pageAddress(), window));
+        });
         // Closed, it leads back to the start window, where the word-file
         // game plays the list.
         connect(window, &OwnWordsWindow::finished, this, [this, window] {
@@ -289,7 +303,7 @@ void Navigator::connectGameWindow(GameWindow *window)
 {
     connect(window, &GameWindow::menuRequested, this, &Navigator::leaveForInizio);
     connect(window, &GameWindow::nextCompanionWordRequested, this, &Navigator::leaveForm3ForNextWord);
-    connect(window, &GameWindow::announced, this, &Browser::announce);
+    connect(window, &GameWindow::announced, this, [](const QString &text) { Device::current().announce(text); });
     window->setNewsReadElsewhere(Browser::isBrowser());
 }
 

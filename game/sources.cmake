@@ -5,4 +5,6 @@ set(OMBRASTRO_GAME_SOURCES
     wordlist.cpp wordlist.h
     randomsource.cpp randomsource.h
     gallowsstages.h
+    companionword.cpp companionword.h
+    spokentexts.cpp spokentexts.h
 )

@@ -17,10 +17,10 @@ using namespace WindowTesting;
 
 namespace {
 
-Browser::ChosenFile chosen(const QString &name, const QByteArray &bytes, bool tooLarge = false,
+Device::ChosenFile chosen(const QString &name, const QByteArray &bytes, bool tooLarge = false,
                            bool unreadable = false)
 {
-    Browser::ChosenFile file;
+    Device::ChosenFile file;
     file.name = name;
     file.bytes = bytes;
     file.tooLarge = tooLarge;
@@ -30,12 +30,12 @@ Browser::ChosenFile chosen(const QString &name, const QByteArray &bytes, bool to
 
 QPlainTextEdit *listBox(OwnWordsWindow &window)
 {
-    return window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    return window.findChild<QPlainTextEdit *>(QStringLiteral("listEdit"));
 }
 
 QString status(OwnWordsWindow &window)
 {
-    return window.findChild<QLabel *>(QStringLiteral("Label2"))->text();
+    return window.findChild<QLabel *>(QStringLiteral("listStatus"))->text();
 }
 
 // The text of the one message open over the window, closed once read.

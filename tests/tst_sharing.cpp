@@ -1,5 +1,7 @@
+#include "browser.h"
 #include "builtinwords.h"
 #include "challengewindow.h"
+#include "companionword.h"
 #include "gamewindow.h"
 #include "inser.h"
 #include "keptlist.h"
@@ -121,12 +123,13 @@ void TestSharing::aClassListMakesALinkAndAQrCode()
 
 void TestSharing::sharedListIsTheListAsPlayed()
 {
-    KeptListInMemory kept;
-    OwnWordsWindow window(kept, QString());
-    window.show();
-    window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("cane\nX\n  gatto\n"));
-    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command6")), Qt::LeftButton);
-    auto *share = window.findChild<ShareListWindow *>();
+    // The list window asks for the share window, which the navigation opens.
+    navigator_->openOwnWords();
+    auto *window = qobject_cast<OwnWordsWindow *>(navigator_->openWindow());
+    QVERIFY(window);
+    window->findChild<QPlainTextEdit *>(QStringLiteral("listEdit"))->setPlainText(QStringLiteral("cane\nX\n  gatto\n"));
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("shareList")), Qt::LeftButton);
+    auto *share = window->findChild<ShareListWindow *>();
     QVERIFY(share);
     QTRY_VERIFY(share->isVisible());
     QCOMPARE(share->windowTitle(), QStringLiteral("Condividi le parole"));
@@ -140,17 +143,17 @@ void TestSharing::sharedListIsTheListAsPlayed()
     QVERIFY(LinkPanel::embedCode(link).startsWith(QStringLiteral("<iframe src=\"#p1.")));
     QCOMPARE(share->focusWidget(), share->findChild<QPushButton *>(QStringLiteral("copyLink")));
     // Sharing keeps nothing.
-    QVERIFY(!kept.read());
+    QVERIFY(!Browser::keptList().read());
 }
 
 void TestSharing::listWithNoWordIsNotShared()
 {
-    KeptListInMemory kept;
-    OwnWordsWindow window(kept, QString());
-    window.show();
-    window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("X\n\n"));
-    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command6")), Qt::LeftButton);
-    QVERIFY(!window.findChild<ShareListWindow *>());
+    navigator_->openOwnWords();
+    auto *window = qobject_cast<OwnWordsWindow *>(navigator_->openWindow());
+    QVERIFY(window);
+    window->findChild<QPlainTextEdit *>(QStringLiteral("listEdit"))->setPlainText(QStringLiteral("X\n\n"));
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("shareList")), Qt::LeftButton);
+    QVERIFY(!window->findChild<ShareListWindow *>());
     const QList<QMessageBox *> boxes = messageBoxes();
     QCOMPARE(boxes.size(), 1);
     QVERIFY(boxes.first()->text().startsWith(QStringLiteral("Non c'è niente da condividere.")));
@@ -196,20 +199,20 @@ void TestSharing::challengeChecksTheWordAsInserDoes()
     QFETCH(QString, entry);
     ChallengeWindow window(kSchoolPage);
     window.show();
-    window.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(entry);
-    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
-    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("problemLabel"))->text(), Inser::checkEntry(entry).problem);
+    window.findChild<QLineEdit *>(QStringLiteral("wordEntry"))->setText(entry);
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("makeLink")), Qt::LeftButton);
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("problemLabel"))->text(), CompanionWord::problemText(CompanionWord::check(entry).problem));
     QVERIFY(!window.findChild<LinkPanel *>()->isVisible());
-    QCOMPARE(window.focusWidget(), window.findChild<QLineEdit *>(QStringLiteral("Text1")));
+    QCOMPARE(window.focusWidget(), window.findChild<QLineEdit *>(QStringLiteral("wordEntry")));
 }
 
 void TestSharing::challengeMakesALinkToTheWord()
 {
     ChallengeWindow window(kSchoolPage + QStringLiteral("#p1.someoneelseslist"));
     window.show();
-    QCOMPARE(window.focusWidget(), window.findChild<QLineEdit *>(QStringLiteral("Text1")));
-    QTest::keyClicks(window.findChild<QLineEdit *>(QStringLiteral("Text1")), QStringLiteral("bicicletta"));
-    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(window.focusWidget(), window.findChild<QLineEdit *>(QStringLiteral("wordEntry")));
+    QTest::keyClicks(window.findChild<QLineEdit *>(QStringLiteral("wordEntry")), QStringLiteral("bicicletta"));
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("makeLink")), Qt::LeftButton);
     QVERIFY(window.findChild<LinkPanel *>()->isVisible());
     const QString link = linkIn(&window);
     QVERIFY(link.startsWith(kSchoolPage + QStringLiteral("#s1.")));
@@ -263,8 +266,8 @@ void TestSharing::listLinkIsPlayedBeforeAnyOtherAndNeverKept()
     navigator_->openOwnWords();
     auto *own = qobject_cast<OwnWordsWindow *>(navigator_->openWindow());
     QVERIFY(own);
-    QCOMPARE(own->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->toPlainText(), QStringLiteral("CANE\nGATTO\n"));
-    QVERIFY(own->findChild<QLabel *>(QStringLiteral("Label2"))->text().startsWith(
+    QCOMPARE(own->findChild<QPlainTextEdit *>(QStringLiteral("listEdit"))->toPlainText(), QStringLiteral("CANE\nGATTO\n"));
+    QVERIFY(own->findChild<QLabel *>(QStringLiteral("listStatus"))->text().startsWith(
         QStringLiteral("Si gioca la lista del link: 2 parole.")));
     QVERIFY(own->keep());
     QCOMPARE(Browser::keptList().read(), std::optional<QString>(QStringLiteral("CANE\nGATTO\n")));
@@ -298,7 +301,7 @@ void TestSharing::challengeOverUnkeptWordsAsksFirst()
     navigator_->openOwnWords();
     QTRY_VERIFY(qobject_cast<OwnWordsWindow *>(navigator_->openWindow()));
     auto *own = qobject_cast<OwnWordsWindow *>(navigator_->openWindow());
-    auto *text1 = own->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    auto *text1 = own->findChild<QPlainTextEdit *>(QStringLiteral("listEdit"));
     text1->selectAll();
     text1->insertPlainText(QStringLiteral("ORSO\nLUPO\n"));
     navigator_->openChallenge();

@@ -1,4 +1,5 @@
 #include "wordfile.h"
+#include "wordfolders.h"
 #include "wordlist.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@ ombrastro_add_test(tst_navigation LIBS ombrastro_app)
 # The player's own word file and the file named on the command line.
 ombrastro_add_test(tst_ownwords LIBS ombrastro_app)
 # The window where a player in a web page writes their own list.
-ombrastro_add_test(tst_ownwordswindow LIBS ombrastro_ownwords)
+ombrastro_add_test(tst_ownwordswindow LIBS ombrastro_ownwords ombrastro_ui)
 # The command line, on the built program run without a display.
 ombrastro_add_test(tst_commandline LIBS ombrastro_app)
 add_dependencies(tst_commandline ombrastro)
@@ -15,6 +15,6 @@ target_compile_definitions(tst_commandline PRIVATE
 ombrastro_add_test(tst_accessibility LIBS ombrastro_ui)
 # The links that give a list or a word to others: their encoding, and what
 # an opened link brings.
-ombrastro_add_test(tst_sharedlink LIBS ombrastro_sharing ombrastro_zlib)
+ombrastro_add_test(tst_sharedlink LIBS ombrastro_links ombrastro_zlib)
 # The windows that make a link, and the game that an opened link plays.
 ombrastro_add_test(tst_sharing LIBS ombrastro_app)

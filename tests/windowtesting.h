@@ -4,8 +4,10 @@
 // controls by objectName, clicking as a player, and telling whether the
 // program ends by itself. Header only; every function is inline.
 
+#include "builtinwords.h"
 #include "gamewindow.h"
 #include "wordfile.h"
+#include "wordlist.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -41,13 +43,18 @@ protected:
 inline std::unique_ptr<GameWindow> createWindow(GameWindow::Kind kind, const QString &word)
 {
     switch (kind) {
-    case GameWindow::Kind::Form1:
-        return std::unique_ptr<GameWindow>(GameWindow::createForm1());
+    case GameWindow::Kind::Form1: {
+        WordList table;
+        BuiltinWords::loadInto(table);
+        return std::unique_ptr<GameWindow>(GameWindow::createForm1(std::move(table)));
+    }
     case GameWindow::Kind::Form2: {
         WordFileResult file;
         file.status = WordFileResult::Status::Ok;
         file.words = QStringList{word};
-        return std::unique_ptr<GameWindow>(GameWindow::createForm2(file));
+        WordList words;
+        WordFile::fillWordList(file, words);
+        return std::unique_ptr<GameWindow>(GameWindow::createForm2(std::move(words)));
     }
     case GameWindow::Kind::Form3:
         return std::unique_ptr<GameWindow>(GameWindow::createForm3(word));

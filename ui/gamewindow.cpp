@@ -1,11 +1,9 @@
 #include "gamewindow.h"
 
-#include "builtinwords.h"
 #include "fonts.h"
 #include "gallowspictures.h"
 #include "gallowsstages.h"
 #include "spokentexts.h"
-#include "wordfile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,6 +56,13 @@ QPushButton *createButton(QWidget *parent, const QString &name, const QString &c
     return button;
 }
 
+// Where the spoken end of a game says "Ancora" is.
+SpokenTexts::AncoraPlace ancoraPlaceIn(GameWindowDesign::TabOrder tabOrder)
+{
+    return tabOrder == GameWindowDesign::TabOrder::LettersFirst ? SpokenTexts::AncoraPlace::AfterLetters
+                                                                : SpokenTexts::AncoraPlace::AfterMenu;
+}
+
 QString letterOf(int index)
 {
     return QString(QChar(u'A' + index));
@@ -65,17 +70,17 @@ QString letterOf(int index)
 
 } // namespace
 
-GameWindow *GameWindow::createForm1()
+GameWindow *GameWindow::createForm1(WordList words)
 {
     auto *window = new GameWindow(Kind::Form1, GameWindowDesign::form1());
-    window->Form_Load(nullptr);
+    window->Form_Load(std::move(words));
     return window;
 }
 
-GameWindow *GameWindow::createForm2(const WordFileResult &wordFile)
+GameWindow *GameWindow::createForm2(WordList words)
 {
     auto *window = new GameWindow(Kind::Form2, GameWindowDesign::form2());
-    window->Form_Load(&wordFile);
+    window->Form_Load(std::move(words));
     return window;
 }
 
@@ -83,7 +88,7 @@ GameWindow *GameWindow::createForm3(const QString &companionEntry)
 {
     auto *window = new GameWindow(Kind::Form3, GameWindowDesign::form3());
     window->companionEntry_ = companionEntry;
-    window->Form_Load(nullptr);
+    window->Form_Load(WordList());
     return window;
 }
 
@@ -191,20 +196,11 @@ void GameWindow::setTabOrder(const GameWindowDesign &design)
     }
 }
 
-void GameWindow::Form_Load(const WordFileResult *wordFile)
+void GameWindow::Form_Load(WordList words)
 {
     random_.seedFromClock();
-    switch (kind_) {
-    case Kind::Form1:
-        BuiltinWords::loadInto(words_);
-        break;
-    case Kind::Form2:
-        if (wordFile)
-            WordFile::fillWordList(*wordFile, words_);
-        break;
-    case Kind::Form3:
-        break; // NewWord takes the companion's entry
-    }
+    // Form3 has none: NewWord takes the companion's entry.
+    words_ = std::move(words);
     NewWord();
 }
 
@@ -328,12 +324,12 @@ void GameWindow::continueCheck()
         return;
     case AfterLock::AfterWin:
         command27_->show();
-        report_ += u' ' + SpokenTexts::endOfGame(text1_->text(), tabOrder_);
+        report_ += u' ' + SpokenTexts::endOfGame(text1_->text(), ancoraPlaceIn(tabOrder_));
         testForLoss();
         return;
     case AfterLock::AfterLoss:
         command27_->show();
-        report_ += u' ' + SpokenTexts::endOfGame(text1_->text(), tabOrder_);
+        report_ += u' ' + SpokenTexts::endOfGame(text1_->text(), ancoraPlaceIn(tabOrder_));
         return;
     }
 }

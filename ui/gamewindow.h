@@ -16,7 +16,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-struct WordFileResult;
 
 /// One game window: 26 letter keys, the masked word, the gallows drawing,
 /// "Ancora" and "Menu". Form1, Form2 and Form3 are this class with their
@@ -36,10 +35,10 @@ public:
     // Each factory returns a new top-level window, loaded and ready to be
     // shown, that nothing owns yet: the caller takes it.
 
-    /// Form1: games on words from the built-in table.
-    [[nodiscard]] static GameWindow *createForm1();
-    /// Form2: games on the usable words of the word file.
-    [[nodiscard]] static GameWindow *createForm2(const WordFileResult &wordFile);
+    /// Form1: games on \a words, the built-in table's.
+    [[nodiscard]] static GameWindow *createForm1(WordList words);
+    /// Form2: games on \a words, the usable words of the word file.
+    [[nodiscard]] static GameWindow *createForm2(WordList words);
     /// Form3: one game on the companion's entry, upper-cased.
     [[nodiscard]] static GameWindow *createForm3(const QString &companionEntry);
 
@@ -85,7 +84,7 @@ private:
 
     void createControls(const GameWindowDesign &design);
     void setTabOrder(const GameWindowDesign &design);
-    void Form_Load(const WordFileResult *wordFile);
+    void Form_Load(WordList words);
     void NewWord();
     void letterKeyClicked(int index);
     void holdFocusForGuess(QPushButton *pressed);

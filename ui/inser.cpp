@@ -1,35 +1,15 @@
+// The window where a companion types the word for the player to guess.
 #include "inser.h"
+
+#include "companionword.h"
 
 #include "fonts.h"
 #include "gallowspictures.h"
-#include "game.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-constexpr QChar kZeroWidthNoBreakSpace(0xFEFF);
-
-// The entry without the blanks and U+FEFF at either end. Blanks are slips of
-// the hand; a U+FEFF comes in, unseen, with text pasted from a file that
-// starts with a byte-order mark. Either would otherwise be the word's first
-// or last character, shown from the start.
-QString withoutEdges(const QString &entry)
-{
-    const auto droppable = [](QChar c) { return c.isSpace() || c == kZeroWidthNoBreakSpace; };
-    qsizetype begin = 0;
-    qsizetype end = entry.size();
-    while (begin < end && droppable(entry[begin]))
-        ++begin;
-    while (end > begin && droppable(entry[end - 1]))
-        --end;
-    return entry.sliced(begin, end - begin);
-}
-
-} // namespace
 
 Inser::Inser(QWidget *parent)
     : QWidget(parent)
@@ -74,45 +54,15 @@ Inser::Inser(QWidget *parent)
     text1_->setFocus();
 }
 
-Inser::CheckedEntry Inser::checkEntry(const QString &entry)
-{
-    CheckedEntry checked{withoutEdges(entry), {}};
-    // Upper-casing turns a surrogate without its partner into U+FFFD, which
-    // would hide the broken text: look for it in the entry as typed.
-    Game::WordProblem problem = Game::checkPlayable(checked.word);
-    if (problem != Game::WordProblem::UnpairedSurrogate)
-        problem = Game::checkPlayable(checked.word.toUpper());
-    switch (problem) {
-    case Game::WordProblem::None:
-        break;
-    case Game::WordProblem::TooShort:
-        checked.problem = QStringLiteral("Scrivi una parola di almeno due lettere.");
-        break;
-    case Game::WordProblem::DashAtEnd:
-        checked.problem = QStringLiteral("La parola non può cominciare o finire con un trattino \"-\".");
-        break;
-    case Game::WordProblem::UnguessableCharacter:
-        checked.problem = QStringLiteral("Tra la prima e l'ultima lettera usa solo le lettere dalla A alla Z: "
-                                         "niente spazi, numeri, accenti o apostrofi.");
-        break;
-    case Game::WordProblem::UnpairedSurrogate:
-        // Only pasted text can hold half of a character; typing it again mends it.
-        checked.problem = QStringLiteral("La parola contiene un carattere rovinato, forse incollato da un "
-                                         "altro testo: scrivila di nuovo con la tastiera.");
-        break;
-    }
-    return checked;
-}
-
 void Inser::Command1_Click()
 {
-    const CheckedEntry checked = checkEntry(text1_->text());
-    if (checked.problem.isEmpty()) {
+    const CompanionWord::Checked checked = CompanionWord::check(text1_->text());
+    if (checked.problem == Game::WordProblem::None) {
         problemLabel_->hide();
         emit wordEntered(checked.word);
         return;
     }
-    problemLabel_->setText(checked.problem);
+    problemLabel_->setText(CompanionWord::problemText(checked.problem));
     problemLabel_->show();
     text1_->setFocus();
 }

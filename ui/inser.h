@@ -15,15 +15,6 @@ class Inser final : public QWidget
 public:
     explicit Inser(QWidget *parent = nullptr);
 
-    /// An entry as "Vai" takes it: the word without the blanks and U+FEFF
-    /// around it, or what is wrong with it in the words the window says.
-    struct CheckedEntry
-    {
-        QString word;
-        QString problem; ///< empty when the word can be played
-    };
-    static CheckedEntry checkEntry(const QString &entry);
-
 signals:
     /// "Vai" with a playable entry; \a word is the entry without the blanks
     /// and U+FEFF around it.

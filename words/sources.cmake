@@ -7,4 +7,7 @@ set(OMBRASTRO_WORDS_SOURCES
     builtinwords.cpp builtinwords.h
     builtinwordtable.cpp
     ${OMBRASTRO_WORDFILE_SOURCES}
+    wordfolders.cpp wordfolders.h
+    wordfilemessages.cpp wordfilemessages.h
+    keptlist.h
 )

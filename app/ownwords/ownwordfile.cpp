@@ -2,6 +2,7 @@
 
 #include "newfile.h"
 #include "wordfile.h"
+#include "wordfolders.h"
 
 #include <QDesktopServices>
 #include <QDir>

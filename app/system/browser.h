@@ -12,7 +12,8 @@ class QWidget;
 struct WordFileResult;
 
 /// What the game does differently when it runs in a web page: the one place
-/// for it, as systemfiles.h is for the system's files. On the desktop each
+/// for it, as systemfiles.h is for the system's files, and device.h for what
+/// a window asks of the device. On the desktop each
 /// call does nothing, or does at once what the page does later.
 ///
 /// In the page the word file is the player's own list, kept in the browser,
@@ -42,11 +43,6 @@ void prepare(PageButtons buttons);
 
 /// The page's address, its fragment included; empty on the desktop.
 QString pageAddress();
-
-/// Copies \a text to the clipboard, then tells \a then whether the browser
-/// let it, in a later turn of events, unless \a context has been deleted
-/// meanwhile. A page on plain HTTP may not write to the clipboard.
-void copyText(QObject *context, const QString &text, std::function<void(bool copied)> then);
 
 /// Shows \a window at its design size. In the page, the control the window
 /// chose for the focus gets it back once the page has activated the window.
@@ -83,24 +79,6 @@ void fetchExample(QObject *context, std::function<void(const WordFileResult &)> 
 /// for the site; on the desktop, where the list is a file, only in memory.
 KeptList &keptList();
 
-/// A file that the player chose on the device.
-struct ChosenFile
-{
-    QString name;            ///< its name, without a folder
-    QByteArray bytes;        ///< what it holds, unless it is too large
-    bool tooLarge = false;   ///< over the word file's size limit: not read
-    bool unreadable = false; ///< the browser could not read it
-};
-
-/// Lets the player choose a file of the device, with the browser's own
-/// chooser, and hands it to \a then unless \a context has been deleted
-/// meanwhile; nothing when the player chooses none.
-void chooseFile(QObject *context, std::function<void(const ChosenFile &)> then);
-
-/// Saves \a bytes to the device as a file named \a name: in the page the
-/// browser downloads it.
-void saveFile(const QByteArray &bytes, const QString &name);
-
 /// \a result with the copies' paths and folders written as the site's
 /// addresses, as the player knows them. Unchanged on the desktop.
 WordFileResult asOnSite(WordFileResult result);
@@ -108,8 +86,5 @@ WordFileResult asOnSite(WordFileResult result);
 /// The address of the folder that holds the page, where the site's
 /// Parole.txt belongs; empty on the desktop.
 QString siteFolder();
-
-/// Hands \a text to the page's screen reader, which reads it at once.
-void announce(const QString &text);
 
 } // namespace Browser

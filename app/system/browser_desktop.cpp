@@ -2,13 +2,8 @@
 
 #include "keptlist.h"
 #include "wordfile.h"
+#include "wordfolders.h"
 
-#include <QClipboard>
-#include <QFileDialog>
-#include <QGuiApplication>
-#include <QTimer>
-#include <QFileInfo>
-#include <QPointer>
 #include <QWidget>
 
 // On the desktop the program is no web page: the windows take their focus
@@ -25,12 +20,6 @@ void Browser::prepare(PageButtons) {}
 QString Browser::pageAddress()
 {
     return {};
-}
-
-void Browser::copyText(QObject *context, const QString &text, std::function<void(bool)> then)
-{
-    QGuiApplication::clipboard()->setText(text);
-    QTimer::singleShot(0, context, [then] { then(true); });
 }
 
 void Browser::show(QWidget *window)
@@ -79,25 +68,3 @@ KeptList &Browser::keptList()
     return kept;
 }
 
-void Browser::chooseFile(QObject *context, std::function<void(const ChosenFile &)> then)
-{
-    QFileDialog::getOpenFileContent(
-        QStringLiteral("Elenchi di parole (*.txt);;Tutti i file (*)"),
-        [context = QPointer<QObject>(context), then](const QString &path, const QByteArray &bytes) {
-            if (!context || path.isEmpty())
-                return;
-            ChosenFile file;
-            file.name = QFileInfo(path).fileName();
-            file.tooLarge = bytes.size() > WordFile::kMaxFileBytes;
-            if (!file.tooLarge)
-                file.bytes = bytes;
-            then(file);
-        });
-}
-
-void Browser::saveFile(const QByteArray &bytes, const QString &name)
-{
-    QFileDialog::saveFileContent(bytes, name);
-}
-
-void Browser::announce(const QString &) {}

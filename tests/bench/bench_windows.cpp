@@ -23,11 +23,13 @@
 //       shows an empty window and waits: the yardstick for the start-up time
 //
 // Every mode prints "key value" lines that scripts/bench collects.
+#include "builtinwords.h"
 #include "fullwordfile.h"
 #include "gamewindow.h"
 #include "inizio.h"
 #include "navigator.h"
 #include "wordfile.h"
+#include "wordfolders.h"
 #include "wordlist.h"
 
 #include <QApplication>
@@ -129,10 +131,17 @@ void writeWordFile(const QString &folder)
 
 std::unique_ptr<GameWindow> createWindow(const QString &form, const QString &folder)
 {
-    if (form == QLatin1String("Form1"))
-        return std::unique_ptr<GameWindow>(GameWindow::createForm1());
-    if (form == QLatin1String("Form2"))
-        return std::unique_ptr<GameWindow>(GameWindow::createForm2(WordFile::findAndLoad({folder})));
+    if (form == QLatin1String("Form1")) {
+        // The window's opening as the navigation makes it: the table first.
+        WordList table;
+        BuiltinWords::loadInto(table);
+        return std::unique_ptr<GameWindow>(GameWindow::createForm1(std::move(table)));
+    }
+    if (form == QLatin1String("Form2")) {
+        WordList words;
+        WordFile::fillWordList(WordFile::findAndLoad({folder}), words);
+        return std::unique_ptr<GameWindow>(GameWindow::createForm2(std::move(words)));
+    }
     return std::unique_ptr<GameWindow>(GameWindow::createForm3(QStringLiteral("ombrastro")));
 }
 

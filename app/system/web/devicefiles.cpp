@@ -2,7 +2,7 @@
 // reads no file over the word file's size limit, and the download that
 // saves a file to the device.
 
-#include "browser.h"
+#include "pagedevice.h"
 
 #include "wordfile.h"
 
@@ -30,7 +30,7 @@ namespace {
 struct PendingChoice
 {
     QPointer<QObject> context;
-    std::function<void(const Browser::ChosenFile &)> then;
+    std::function<void(const Device::ChosenFile &)> then;
 };
 std::map<int, PendingChoice> g_choices;
 int g_nextChoice = 1;
@@ -44,7 +44,7 @@ void fileChosen(int request, std::string name, bool tooLarge, bool unreadable, e
     g_choices.erase(found);
     if (name.empty() || !choice.context)
         return;
-    Browser::ChosenFile file;
+    Device::ChosenFile file;
     file.name = QString::fromStdString(name);
     file.tooLarge = tooLarge;
     file.unreadable = unreadable;
@@ -62,14 +62,14 @@ EMSCRIPTEN_BINDINGS(ombrastro_device_files)
     emscripten::function("ombrastroFileChosen", &fileChosen);
 }
 
-void Browser::chooseFile(QObject *context, std::function<void(const ChosenFile &)> then)
+void PageDevice::chooseFile(QObject *context, std::function<void(const ChosenFile &)> then)
 {
     const int request = g_nextChoice++;
     g_choices.emplace(request, PendingChoice{context, std::move(then)});
     ombrastro_chooseDeviceFile(request, int(WordFile::kMaxFileBytes));
 }
 
-void Browser::saveFile(const QByteArray &bytes, const QString &name)
+void PageDevice::saveFile(const QByteArray &bytes, const QString &name)
 {
     const char *type = name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? "image/png" : "text/plain";
     ombrastro_downloadFile(bytes.constData(), int(bytes.size()), name.toUtf8().constData(), type);

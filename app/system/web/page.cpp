@@ -7,6 +7,7 @@
 #include "browser.h"
 
 #include "focuskeeper.h"
+#include "pagedevice.h"
 #include "pagefocus.h"
 #include "screenreader.h"
 
@@ -22,7 +23,7 @@
 // The page's side of these calls is dist/web/pagina.js.
 
 extern "C" {
-void ombrastro_tellPage(const char *event); // page.js
+void ombrastro_tellPage(const char *event); // windowevents.js
 void ombrastro_styleScreen();               // qtscreen.js
 void ombrastro_sharpenTitleIcons();         // qtscreen.js
 void ombrastro_passEmptyPastes();           // qtscreen.js
@@ -90,6 +91,8 @@ void Browser::prepare(PageButtons buttons)
                              ":/web-fonts/LiberationSansNarrow-Regular.ttf", ":/web-fonts/DejaVuSans.ttf"})
         QFontDatabase::addApplicationFont(QString::fromLatin1(face));
 
+    static PageDevice device;
+    Device::install(&device);
     ScreenReader::installShownTexts();
     PageFocus::follow();
     ombrastro_passEmptyPastes();

@@ -5,7 +5,7 @@
 
 #include "screenreader.h"
 
-#include "browser.h"
+#include "pagedevice.h"
 #include "qtview.h"
 
 #include <QAccessible>
@@ -102,7 +102,7 @@ void ScreenReader::nameWindow(QWidget *window)
     ombrastro_markViewWindow(QtView::windowNumber(window), QtView::elementId(window).toUtf8().constData());
 }
 
-void Browser::announce(const QString &text)
+void PageDevice::announce(const QString &text)
 {
     ombrastro_speak(text.toUtf8().constData());
 }

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-/// The screen reader's view of the windows in a web page. Browser::announce()
+/// The screen reader's view of the windows in a web page. PageDevice::announce()
 /// reads the game's news through the page's live region; pagefocus.h moves
 /// the page's focus along with the game's.
 namespace ScreenReader {

@@ -7,6 +7,7 @@
 
 #include "keptlist.h"
 #include "wordfile.h"
+#include "wordfolders.h"
 
 #include <QDir>
 #include <QFile>

@@ -21,17 +21,17 @@ ShareListWindow::ShareListWindow(const QStringList &words, const QString &pageAd
     resize(LinkPanel::kWidth + 2 * kMargin, 64 + LinkPanel::kHeightWithEmbedCode + 52);
 
     const qsizetype count = words.size();
-    auto *label1 = new QLabel(
+    auto *intro = new QLabel(
         (count == 1 ? QStringLiteral("Chi apre questo link gioca la tua parola")
                     : QStringLiteral("Chi apre questo link gioca le tue %1 parole").arg(count))
             + QStringLiteral(" con \"Gioca con le Parole che vuoi inserire tu\", senza scriverle. "
                              "Nel link le parole sono compresse: non si leggono a colpo d'occhio, "
                              "ma chi lo decodifica le vede."),
         this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(kMargin, 8, LinkPanel::kWidth, 52);
-    label1->setWordWrap(true);
-    label1->setFont(DesignFonts::msSansSerif(8.25, true));
+    intro->setObjectName(QStringLiteral("shareIntro"));
+    intro->setGeometry(kMargin, 8, LinkPanel::kWidth, 52);
+    intro->setWordWrap(true);
+    intro->setFont(DesignFonts::msSansSerif(8.25, true));
 
     const QString overList = QStringLiteral(" Per dare alla classe una lista così lunga usa \"Salva sul "
                                             "dispositivo\" e metti il file Parole.txt sul sito, accanto alla "

@@ -1,10 +1,9 @@
 #include "ownwordswindow.h"
 
-#include "browser.h"
+#include "device.h"
 #include "fonts.h"
 #include "gallowspictures.h"
 #include "keptlist.h"
-#include "sharelistwindow.h"
 #include "windowmessage.h"
 #include "wordfile.h"
 #include "wordfilemessages.h"
@@ -94,50 +93,50 @@ OwnWordsWindow::OwnWordsWindow(KeptList &kept, const QString &startingList, QWid
     setWindowIcon(GallowsPictures::programIcon());
     resize(480, 372);
 
-    label1_ = new QLabel(QStringLiteral("Scrivi le tue parole, una per riga, in stampatello. "
+    instructions_ = new QLabel(QStringLiteral("Scrivi le tue parole, una per riga, in stampatello. "
                                         "Premi \"Conserva\": restano in questo browser e si giocano "
                                         "con il pulsante \"Gioca con le Parole che vuoi inserire tu\"."),
                          this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setGeometry(12, 8, 456, 48);
-    label1_->setWordWrap(true);
-    label1_->setFont(DesignFonts::msSansSerif(8.25, true));
+    instructions_->setObjectName(QStringLiteral("instructions"));
+    instructions_->setGeometry(12, 8, 456, 48);
+    instructions_->setWordWrap(true);
+    instructions_->setFont(DesignFonts::msSansSerif(8.25, true));
 
-    text1_ = new QPlainTextEdit(this);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setGeometry(12, 60, 296, 256);
+    listEdit_ = new QPlainTextEdit(this);
+    listEdit_->setObjectName(QStringLiteral("listEdit"));
+    listEdit_->setGeometry(12, 60, 296, 256);
     QFont listFont = DesignFonts::msSansSerif(12, true);
     // Shown as the game plays them: in capitals, whatever the keyboard gives.
     listFont.setCapitalization(QFont::AllUppercase);
-    text1_->setFont(listFont);
-    text1_->setTabChangesFocus(true);
-    text1_->setAccessibleName(QStringLiteral("Le tue parole, una per riga"));
+    listEdit_->setFont(listFont);
+    listEdit_->setTabChangesFocus(true);
+    listEdit_->setAccessibleName(QStringLiteral("Le tue parole, una per riga"));
 
     KeptList::Outcome readOutcome;
     const std::optional<QString> keptList = kept_.read(&readOutcome);
-    text1_->setPlainText(keptList.value_or(startingList));
-    text1_->document()->setModified(false);
+    listEdit_->setPlainText(keptList.value_or(startingList));
+    listEdit_->document()->setModified(false);
 
-    keepButton_ = button(QStringLiteral("Conserva"), QStringLiteral("Command1"), {320, 60, 148, 33}, this);
+    keepButton_ = button(QStringLiteral("Conserva"), QStringLiteral("keepList"), {320, 60, 148, 33}, this);
     keepButton_->setAccessibleDescription(QStringLiteral("Conserva la lista in questo browser"));
-    openButton_ = button(QStringLiteral("Apri un file..."), QStringLiteral("Command2"), {320, 101, 148, 33}, this);
+    openButton_ = button(QStringLiteral("Apri un file..."), QStringLiteral("openFile"), {320, 101, 148, 33}, this);
     openButton_->setAccessibleDescription(
         QStringLiteral("Prende le parole da un file Parole.txt del dispositivo"));
-    saveButton_ = button(QStringLiteral("Salva sul dispositivo"), QStringLiteral("Command3"),
+    saveButton_ = button(QStringLiteral("Salva sul dispositivo"), QStringLiteral("saveToDevice"),
                          {320, 142, 148, 33}, this);
     saveButton_->setAccessibleDescription(QStringLiteral("Salva la lista nel file Parole.txt"));
-    siteButton_ = button(QStringLiteral("Usa le parole del sito"), QStringLiteral("Command4"),
+    siteButton_ = button(QStringLiteral("Usa le parole del sito"), QStringLiteral("useSiteList"),
                          {320, 183, 148, 33}, this);
     siteButton_->setAccessibleDescription(
         QStringLiteral("Toglie la tua lista da questo browser: si giocano le parole del sito"));
-    shareButton_ = button(QStringLiteral("Condividi con un link"), QStringLiteral("Command6"),
+    shareButton_ = button(QStringLiteral("Condividi con un link"), QStringLiteral("shareList"),
                           {320, 224, 148, 33}, this);
     shareButton_->setAccessibleDescription(
         QStringLiteral("Crea un link e un codice QR che fanno giocare questa lista a chi li apre"));
-    closeButton_ = button(QStringLiteral("Chiudi"), QStringLiteral("Command5"), {320, 283, 148, 33}, this);
+    closeButton_ = button(QStringLiteral("Chiudi"), QStringLiteral("closeList"), {320, 283, 148, 33}, this);
 
     status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("Label2"));
+    status_->setObjectName(QStringLiteral("listStatus"));
     status_->setGeometry(12, 322, 456, 44);
     status_->setWordWrap(true);
     status_->setFont(DesignFonts::msSansSerif(8.25, true));
@@ -148,15 +147,15 @@ OwnWordsWindow::OwnWordsWindow(KeptList &kept, const QString &startingList, QWid
     connect(siteButton_, &QPushButton::clicked, this, &OwnWordsWindow::askToUseSiteList);
     connect(shareButton_, &QPushButton::clicked, this, &OwnWordsWindow::share);
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
-    connect(text1_->document(), &QTextDocument::modificationChanged, this, &OwnWordsWindow::showStatus);
+    connect(listEdit_->document(), &QTextDocument::modificationChanged, this, &OwnWordsWindow::showStatus);
 
-    QWidget::setTabOrder(text1_, keepButton_);
+    QWidget::setTabOrder(listEdit_, keepButton_);
     QWidget::setTabOrder(keepButton_, openButton_);
     QWidget::setTabOrder(openButton_, saveButton_);
     QWidget::setTabOrder(saveButton_, siteButton_);
     QWidget::setTabOrder(siteButton_, shareButton_);
     QWidget::setTabOrder(shareButton_, closeButton_);
-    text1_->setFocus();
+    listEdit_->setFocus();
     showStatus();
     if (readOutcome.fault != KeptList::Fault::None) {
         status_->setText(QStringLiteral("Questo browser non lascia leggere la lista conservata: "
@@ -180,7 +179,7 @@ QByteArray OwnWordsWindow::asFile(const QString &list)
 
 bool OwnWordsWindow::changed() const
 {
-    return text1_->document()->isModified();
+    return listEdit_->document()->isModified();
 }
 
 void OwnWordsWindow::showStatus()
@@ -190,7 +189,7 @@ void OwnWordsWindow::showStatus()
     if (changed())
         showingLinkList_ = false;
     if (showingLinkList_) {
-        const int words = int(WordFile::parse(text1_->toPlainText().toUtf8()).words.size());
+        const int words = int(WordFile::parse(listEdit_->toPlainText().toUtf8()).words.size());
         text = (words == 1 ? QStringLiteral("Si gioca la lista del link: 1 parola.")
                            : QStringLiteral("Si gioca la lista del link: %1 parole.").arg(words))
                + QStringLiteral(" Premi \"Conserva\" per tenerla in questo browser.");
@@ -220,7 +219,7 @@ void OwnWordsWindow::showMessage(const QString &text, bool problem)
 
 bool OwnWordsWindow::keep()
 {
-    const QString list = text1_->toPlainText().toUpper();
+    const QString list = listEdit_->toPlainText().toUpper();
     const QByteArray bytes = list.toUtf8();
     // Kept only as the word-file game would play it.
     if (bytes.size() > WordFile::kMaxFileBytes) {
@@ -238,7 +237,7 @@ bool OwnWordsWindow::keep()
         showMessage(faultMessage(outcome, QStringLiteral("conservare la lista"), hadList), true);
         return false;
     }
-    text1_->document()->setModified(false);
+    listEdit_->document()->setModified(false);
     showingLinkList_ = false;
     showStatus();
     if (const QString warning = WordFileMessages::warning(result); !warning.isEmpty())
@@ -248,29 +247,28 @@ bool OwnWordsWindow::keep()
 
 void OwnWordsWindow::showLinkList(const QStringList &words)
 {
-    text1_->setPlainText(words.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    text1_->document()->setModified(false);
+    listEdit_->setPlainText(words.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    listEdit_->document()->setModified(false);
     showingLinkList_ = true;
     showStatus();
 }
 
 void OwnWordsWindow::share()
 {
-    const WordFileResult result = read(listName(), text1_->toPlainText().toUpper().toUtf8());
+    const WordFileResult result = read(listName(), listEdit_->toPlainText().toUpper().toUtf8());
     if (result.status != WordFileResult::Status::Ok) {
         showMessage(QStringLiteral("Non c'è niente da condividere.\n\n") + WordFileMessages::problem(result), true);
         return;
     }
-    // Shown as a window of the game's, with the focus on the link.
-    Browser::show(new ShareListWindow(result.words, Browser::pageAddress(), this));
+    emit shareRequested(result.words);
 }
 
 void OwnWordsWindow::chooseFile()
 {
-    Browser::chooseFile(this, [this](const Browser::ChosenFile &file) { takeFile(file); });
+    Device::current().chooseFile(this, [this](const Device::ChosenFile &file) { takeFile(file); });
 }
 
-void OwnWordsWindow::takeFile(const Browser::ChosenFile &file)
+void OwnWordsWindow::takeFile(const Device::ChosenFile &file)
 {
     WordFileResult result;
     if (file.tooLarge) {
@@ -285,8 +283,8 @@ void OwnWordsWindow::takeFile(const Browser::ChosenFile &file)
         showMessage(WordFileMessages::problem(result), true);
         return;
     }
-    text1_->setPlainText(result.words.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    text1_->document()->setModified(true);
+    listEdit_->setPlainText(result.words.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    listEdit_->document()->setModified(true);
     showStatus();
     if (const QString warning = WordFileMessages::warning(result); !warning.isEmpty())
         showMessage(warning, false);
@@ -294,7 +292,7 @@ void OwnWordsWindow::takeFile(const Browser::ChosenFile &file)
 
 void OwnWordsWindow::saveToDevice()
 {
-    Browser::saveFile(asFile(text1_->toPlainText()), listName());
+    Device::current().saveFile(asFile(listEdit_->toPlainText()), listName());
 }
 
 void OwnWordsWindow::askToUseSiteList()
@@ -324,7 +322,7 @@ void OwnWordsWindow::useSiteList()
     }
     // The player chose the site's list: what the box still shows is theirs
     // to keep again, not a change to ask about.
-    text1_->document()->setModified(false);
+    listEdit_->document()->setModified(false);
     showStatus();
 }
 

@@ -1,6 +1,6 @@
 #include "linkpanel.h"
 
-#include "browser.h"
+#include "device.h"
 #include "fonts.h"
 #include "qrcode.h"
 #include "sharedlink.h"
@@ -158,7 +158,7 @@ void LinkPanel::focusCopyButton()
 void LinkPanel::copy(QLineEdit *field, const QString &copiedText)
 {
     const QString text = field->text();
-    Browser::copyText(this, text, [this, field, copiedText](bool copied) {
+    Device::current().copyText(this, text, [this, field, copiedText](bool copied) {
         if (copied) {
             say(copiedText);
             return;
@@ -176,7 +176,7 @@ void LinkPanel::say(const QString &text)
 {
     status_->setText(text);
     status_->show();
-    Browser::announce(text);
+    Device::current().announce(text);
 }
 
 void LinkPanel::saveQrCode()
@@ -189,5 +189,5 @@ void LinkPanel::saveQrCode()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     large.save(&buffer, "PNG");
-    Browser::saveFile(png, qrFileName_);
+    Device::current().saveFile(png, qrFileName_);
 }

@@ -1,5 +1,5 @@
-// The page's side of the program's calls: the events that tell
-// dist/web/pagina.js about the windows.
+// The events that tell the page around the game (dist/web/pagina.js)
+// about the windows.
 'use strict';
 
 addToLibrary({

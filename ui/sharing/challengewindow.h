@@ -27,12 +27,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void Command1_Click();
+    void makeLink();
 
     QString pageAddress_;
-    QGroupBox *frame1_ = nullptr;
-    QLineEdit *text1_ = nullptr;
-    QPushButton *command1_ = nullptr;
+    QGroupBox *wordFrame_ = nullptr;
+    QLineEdit *wordEntry_ = nullptr;
+    QPushButton *makeLinkButton_ = nullptr;
     QLabel *problemLabel_ = nullptr;
     LinkPanel *panel_ = nullptr;
     QPushButton *closeButton_ = nullptr;

@@ -1,6 +1,6 @@
 #include "openedlink.h"
 
-#include "inser.h"
+#include "companionword.h"
 #include "sharedlink.h"
 #include "wordfilemessages.h"
 
@@ -59,10 +59,11 @@ OpenedLink OpenedLink::read(QStringView fragment)
         return opened;
     }
     if (reading.kind == SharedLink::Kind::Word) {
-        const Inser::CheckedEntry checked = Inser::checkEntry(reading.text);
-        if (!checked.problem.isEmpty()) {
+        const CompanionWord::Checked checked = CompanionWord::check(reading.text);
+        if (checked.problem != Game::WordProblem::None) {
             opened.brings = Brings::Fault;
-            opened.message = QStringLiteral("La parola di questo link non si può giocare: %1").arg(checked.problem)
+            opened.message = QStringLiteral("La parola di questo link non si può giocare: %1")
+                                 .arg(CompanionWord::problemText(checked.problem))
                              + kPlaysOn;
             return opened;
         }

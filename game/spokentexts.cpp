@@ -1,3 +1,4 @@
+// What a screen reader reads to the player of a game window.
 #include "spokentexts.h"
 
 #include "gallowsstages.h"
@@ -56,13 +57,13 @@ QString SpokenTexts::guess(const QString &letter, int hits, const Game &game)
     return result + QStringLiteral(" Parola: %1. ").arg(spelledMask(game.maskedWord())) + count;
 }
 
-QString SpokenTexts::endOfGame(const QString &message, GameWindowDesign::TabOrder tabOrder)
+QString SpokenTexts::endOfGame(const QString &message, AncoraPlace ancora)
 {
     QString text = message.simplified();
     if (!text.endsWith(u'!') && !text.endsWith(u'.'))
         text += u'.';
     return text
-        + (tabOrder == GameWindowDesign::TabOrder::LettersFirst
+        + (ancora == AncoraPlace::AfterLetters
                ? QStringLiteral(" Per giocare ancora: il pulsante Ancora, dopo le lettere, prima di Menu.")
                : QStringLiteral(" Per giocare ancora: il pulsante Ancora, dopo Menu, prima delle lettere."));
 }

@@ -1,9 +1,9 @@
 #include "challengewindow.h"
 
-#include "browser.h"
+#include "device.h"
 #include "fonts.h"
 #include "gallowspictures.h"
-#include "inser.h"
+#include "companionword.h"
 #include "linkpanel.h"
 #include "sharedlink.h"
 
@@ -29,26 +29,26 @@ ChallengeWindow::ChallengeWindow(const QString &pageAddress, QWidget *parent)
     setWindowIcon(GallowsPictures::programIcon());
     resize(LinkPanel::kWidth + 2 * kMargin, kPanelTop + LinkPanel::kHeight + 52);
 
-    frame1_ = new QGroupBox(QStringLiteral("La parola da far indovinare"), this);
-    frame1_->setObjectName(QStringLiteral("Frame1"));
-    frame1_->setGeometry(kMargin, 8, 440, 73);
-    frame1_->setFont(DesignFonts::msSansSerif(8.25, true));
+    wordFrame_ = new QGroupBox(QStringLiteral("La parola da far indovinare"), this);
+    wordFrame_->setObjectName(QStringLiteral("wordFrame"));
+    wordFrame_->setGeometry(kMargin, 8, 440, 73);
+    wordFrame_->setFont(DesignFonts::msSansSerif(8.25, true));
 
-    text1_ = new QLineEdit(frame1_);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setGeometry(8, 24, 424, 33);
-    text1_->setFont(DesignFonts::msSansSerif(12, true));
-    text1_->setAccessibleName(QStringLiteral("Parola da far indovinare"));
+    wordEntry_ = new QLineEdit(wordFrame_);
+    wordEntry_->setObjectName(QStringLiteral("wordEntry"));
+    wordEntry_->setGeometry(8, 24, 424, 33);
+    wordEntry_->setFont(DesignFonts::msSansSerif(12, true));
+    wordEntry_->setAccessibleName(QStringLiteral("Parola da far indovinare"));
 
-    command1_ = new QPushButton(QStringLiteral("Crea il link"), this);
-    command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setGeometry(464, 32, 124, 33);
-    command1_->setFont(DesignFonts::msSansSerif(8.25, true));
+    makeLinkButton_ = new QPushButton(QStringLiteral("Crea il link"), this);
+    makeLinkButton_->setObjectName(QStringLiteral("makeLink"));
+    makeLinkButton_->setGeometry(464, 32, 124, 33);
+    makeLinkButton_->setFont(DesignFonts::msSansSerif(8.25, true));
     // As in the companion's entry window, Enter in the entry does not press
     // it: the page would hand the same Enter on to the button that has the
     // focus next, and copy the link unasked.
-    command1_->setAutoDefault(true);
-    command1_->setAccessibleDescription(QStringLiteral("Crea il link che fa indovinare la parola"));
+    makeLinkButton_->setAutoDefault(true);
+    makeLinkButton_->setAccessibleDescription(QStringLiteral("Crea il link che fa indovinare la parola"));
 
     problemLabel_ = new QLabel(this);
     problemLabel_->setObjectName(QStringLiteral("problemLabel"));
@@ -75,25 +75,25 @@ ChallengeWindow::ChallengeWindow(const QString &pageAddress, QWidget *parent)
     closeButton_->setFont(DesignFonts::msSansSerif(8.25, true));
     closeButton_->setAutoDefault(true);
 
-    connect(command1_, &QPushButton::clicked, this, &ChallengeWindow::Command1_Click);
+    connect(makeLinkButton_, &QPushButton::clicked, this, &ChallengeWindow::makeLink);
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
 
-    QWidget::setTabOrder(text1_, command1_);
-    QWidget::setTabOrder(command1_, panel_);
+    QWidget::setTabOrder(wordEntry_, makeLinkButton_);
+    QWidget::setTabOrder(makeLinkButton_, panel_);
     QWidget::setTabOrder(panel_, closeButton_);
-    text1_->setFocus();
+    wordEntry_->setFocus();
 }
 
-void ChallengeWindow::Command1_Click()
+void ChallengeWindow::makeLink()
 {
-    const Inser::CheckedEntry checked = Inser::checkEntry(text1_->text());
+    const CompanionWord::Checked checked = CompanionWord::check(wordEntry_->text());
     QPalette palette = problemLabel_->palette();
-    if (!checked.problem.isEmpty()) {
+    if (checked.problem != Game::WordProblem::None) {
         palette.setColor(QPalette::WindowText, QColor(204, 0, 0));
         problemLabel_->setPalette(palette);
-        problemLabel_->setText(checked.problem);
+        problemLabel_->setText(CompanionWord::problemText(checked.problem));
         panel_->hide();
-        text1_->setFocus();
+        wordEntry_->setFocus();
         return;
     }
     problemLabel_->setPalette(QPalette());
@@ -102,7 +102,7 @@ void ChallengeWindow::Command1_Click()
                                          "di %1 lettere.")
                               .arg(word.size());
     problemLabel_->setText(ready);
-    Browser::announce(ready);
+    Device::current().announce(ready);
     panel_->showLink(SharedLink::link(pageAddress_, SharedLink::Kind::Word, word),
                      QStringLiteral("Sfida-codice-QR.png"));
     panel_->show();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "gamewindowdesign.h"
-
 #include <QString>
 
 class Game;
@@ -21,8 +19,13 @@ QString newWord(const QString &mask);
 /// the word as it now stands, the misses; past the six that lose the game,
 /// that it is lost.
 QString guess(const QString &letter, int hits, const Game &game);
+/// Where "Ancora" stands in the window's tab order.
+enum class AncoraPlace {
+    AfterLetters, ///< after the letter keys, before "Menu"
+    AfterMenu,    ///< after "Menu", before the letter keys
+};
 /// The win or loss message, and where "Ancora" stands in the tab order.
-QString endOfGame(const QString &message, GameWindowDesign::TabOrder tabOrder);
+QString endOfGame(const QString &message, AncoraPlace ancora);
 /// The name of the gallows drawing: "Forca: 2 errori su 6"; past six
 /// misses, the whole drawing's "Forca: 6 errori su 6".
 QString gallows(int misses);

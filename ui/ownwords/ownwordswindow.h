@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser.h"
+#include "device.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,7 +38,7 @@ public:
 
     /// Puts the words of \a file, chosen on the device, into the list, read
     /// as the word file is; one the reader cannot play leaves it as it was.
-    void takeFile(const Browser::ChosenFile &file);
+    void takeFile(const Device::ChosenFile &file);
 
     /// Whether the list shown has changes that are not kept.
     bool hasUnkeptChanges() const { return changed(); }
@@ -57,6 +57,9 @@ public:
 signals:
     /// The window has closed; the player's list is as they left it.
     void finished();
+    /// "Condividi": the list, as the word-file game plays it, is to be
+    /// shown as a link, over this window.
+    void shareRequested(const QStringList &words);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -72,8 +75,8 @@ private:
     bool changed() const;
 
     KeptList &kept_;
-    QLabel *label1_ = nullptr;
-    QPlainTextEdit *text1_ = nullptr;
+    QLabel *instructions_ = nullptr;
+    QPlainTextEdit *listEdit_ = nullptr;
     QPushButton *keepButton_ = nullptr;
     QPushButton *openButton_ = nullptr;
     QPushButton *saveButton_ = nullptr;

@@ -1,7 +1,8 @@
-// What a shared link needs of the page: its own address, which carries a
-// link's words in its fragment, and the clipboard.
+// The clipboard, and the page's own address, which carries a link's words
+// in its fragment.
 
 #include "browser.h"
+#include "pagedevice.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -11,7 +12,7 @@
 #include <cstdlib>
 #include <map>
 
-// sharing.js
+// clipboard.js
 extern "C" {
 // The page's address, fragment included; the caller frees it.
 char *ombrastro_pageAddress();
@@ -42,7 +43,7 @@ void textCopied(int request, bool copied)
 
 } // namespace
 
-EMSCRIPTEN_BINDINGS(ombrastro_sharing)
+EMSCRIPTEN_BINDINGS(ombrastro_clipboard)
 {
     emscripten::function("ombrastroTextCopied", &textCopied);
 }
@@ -55,7 +56,7 @@ QString Browser::pageAddress()
     return taken;
 }
 
-void Browser::copyText(QObject *context, const QString &text, std::function<void(bool)> then)
+void PageDevice::copyText(QObject *context, const QString &text, std::function<void(bool)> then)
 {
     const int request = g_nextCopy++;
     g_copies.emplace(request, PendingCopy{context, std::move(then)});

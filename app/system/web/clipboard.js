@@ -1,4 +1,4 @@
-// What a shared link needs of the page: its own address and the clipboard.
+// The clipboard, and the page's own address that a link starts from.
 'use strict';
 
 addToLibrary({
