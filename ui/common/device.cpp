@@ -5,7 +5,10 @@
 #include "wordfile.h"
 
 #include <QClipboard>
+#include <QtWidgets/qtwidgetsglobal.h>
+#if QT_CONFIG(filedialog)
 #include <QFileDialog>
+#endif
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
@@ -34,8 +37,11 @@ void Device::copyText(QObject *context, const QString &text, std::function<void(
     QTimer::singleShot(0, context, [then] { then(true); });
 }
 
+// A Qt without the file dialog (the web page's, which chooses and saves
+// through the browser) has nothing to choose or save with here.
 void Device::chooseFile(QObject *context, std::function<void(const ChosenFile &)> then)
 {
+#if QT_CONFIG(filedialog)
     QFileDialog::getOpenFileContent(
         QStringLiteral("Elenchi di parole (*.txt);;Tutti i file (*)"),
         [context = QPointer<QObject>(context), then](const QString &path, const QByteArray &bytes) {
@@ -48,11 +54,20 @@ void Device::chooseFile(QObject *context, std::function<void(const ChosenFile &)
                 file.bytes = bytes;
             then(file);
         });
+#else
+    Q_UNUSED(context);
+    Q_UNUSED(then);
+#endif
 }
 
 void Device::saveFile(const QByteArray &bytes, const QString &name)
 {
+#if QT_CONFIG(filedialog)
     QFileDialog::saveFileContent(bytes, name);
+#else
+    Q_UNUSED(bytes);
+    Q_UNUSED(name);
+#endif
 }
 
 void Device::announce(const QString &) {}
