@@ -1,3 +1,4 @@
+// The command line: what the program is asked to do, its help and its version.
 #include "commandline.h"
 
 #include "wordfile.h"

@@ -1,3 +1,5 @@
+// The command line: what the program is asked to do, its help and its version.
+
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The program's start: the command line, the page's seam, then the navigation.
 #include "browser.h"
 #include "commandline.h"
 #include "gallowspictures.h"

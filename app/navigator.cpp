@@ -1,3 +1,4 @@
+// The navigation between the windows: which window opens, and what it is handed.
 #include "navigator.h"
 
 #include "browser.h"

@@ -1,3 +1,5 @@
+// The navigation between the windows, one open at a time.
+
 #pragma once
 
 #include "openedlink.h"

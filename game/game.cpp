@@ -1,3 +1,4 @@
+// The rules of one game: the mask, a guess, the misses, the win and the loss.
 #include "game.h"
 
 #include "gallowsstages.h"

@@ -1,3 +1,5 @@
+// The rules of one game: the mask, a guess, the misses, the win and the loss.
+
 #pragma once
 
 #include <QList>

@@ -1,3 +1,4 @@
+// The random source that draws a game window's words.
 #include "randomsource.h"
 
 #include <chrono>

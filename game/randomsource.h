@@ -1,3 +1,5 @@
+// The random source that draws a game window's words.
+
 #pragma once
 
 #include <functional>

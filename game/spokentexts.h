@@ -1,3 +1,5 @@
+// What a screen reader reads to the player of a game window.
+
 #pragma once
 
 #include <QString>

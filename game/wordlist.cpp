@@ -1,3 +1,4 @@
+// The candidate words of a game window and the draw of one.
 #include "wordlist.h"
 
 #include "randomsource.h"

@@ -1,3 +1,5 @@
+// The candidate words of a game window and the draw of one.
+
 #pragma once
 
 #include <QString>

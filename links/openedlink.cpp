@@ -1,3 +1,4 @@
+// What the page's address brings the game, and what the player is told of it.
 #include "openedlink.h"
 
 #include "companionword.h"

@@ -1,3 +1,5 @@
+// What the page's address brings the game.
+
 #pragma once
 
 #include "wordfile.h"

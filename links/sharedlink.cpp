@@ -1,3 +1,4 @@
+// The encoding of the links that carry a list or a friend's word.
 #include "sharedlink.h"
 
 #include <QByteArray>

@@ -1,3 +1,5 @@
+// The encoding of the links that carry a list or a friend's word.
+
 #pragma once
 
 #include <QString>

@@ -1,3 +1,5 @@
+// The painter of the seven gallows pictures.
+
 #pragma once
 
 #include <QImage>

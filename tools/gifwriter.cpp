@@ -1,3 +1,4 @@
+// GIF89a files with one transparent colour, written with giflib.
 #include "gifwriter.h"
 
 #include <gif_lib.h>

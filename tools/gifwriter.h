@@ -1,3 +1,5 @@
+// GIF89a files with one transparent colour, written with giflib.
+
 #pragma once
 
 #include <QByteArray>

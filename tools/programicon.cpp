@@ -1,3 +1,4 @@
+// The program icon, in every size the systems ask for.
 #include "programicon.h"
 
 #include <QBuffer>

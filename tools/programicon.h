@@ -1,3 +1,5 @@
+// The program icon, in every size the systems ask for.
+
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,5 @@
+// The game window: Form1, Form2 and Form3 in one class.
+
 #pragma once
 
 #include "game.h"

@@ -1,3 +1,4 @@
+// The design of the three game windows, as tables of rectangles.
 #include "gamewindowdesign.h"
 
 QRect GameWindowDesign::letterKey(int index) const

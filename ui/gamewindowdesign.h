@@ -1,3 +1,5 @@
+// The design of the three game windows, as tables of rectangles.
+
 #pragma once
 
 #include <QPoint>

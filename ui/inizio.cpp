@@ -1,3 +1,4 @@
+// The start window, with the three ways to get a word.
 #include "inizio.h"
 
 #include "fonts.h"

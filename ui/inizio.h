@@ -1,3 +1,5 @@
+// The start window, with the three ways to get a word.
+
 #pragma once
 
 #include <QWidget>

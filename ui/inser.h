@@ -1,3 +1,5 @@
+// The window where a companion types the word to guess.
+
 #pragma once
 
 #include <QWidget>

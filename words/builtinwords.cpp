@@ -1,3 +1,4 @@
+// The built-in word table copied into a word list.
 #include "builtinwords.h"
 
 #include "wordlist.h"

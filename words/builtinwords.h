@@ -1,3 +1,5 @@
+// The built-in word table of the game.
+
 #pragma once
 
 #include <array>

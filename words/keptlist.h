@@ -1,3 +1,5 @@
+// Where a web page keeps the player's own list.
+
 #pragma once
 
 #include <QString>

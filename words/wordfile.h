@@ -1,3 +1,5 @@
+// The word-file reader: from the file's bytes to the words a game plays.
+
 #pragma once
 
 #include <QByteArray>

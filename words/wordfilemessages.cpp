@@ -1,3 +1,4 @@
+// The Italian messages about the word file that the player is shown.
 #include "wordfilemessages.h"
 
 #include "wordfile.h"

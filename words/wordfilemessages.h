@@ -1,3 +1,5 @@
+// The Italian messages about the word file that the player is shown.
+
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// A new file written whole or not at all, never over another one.
 #include "newfile.h"
 
 #include <QDir>

@@ -1,3 +1,5 @@
+// A new file written whole or not at all, never over another one.
+
 #pragma once
 
 #include "systemfiles.h"

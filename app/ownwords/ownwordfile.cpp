@@ -1,3 +1,4 @@
+// The player's own word file on the desktop, started from the example.
 #include "ownwordfile.h"
 
 #include "newfile.h"

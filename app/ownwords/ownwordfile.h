@@ -1,3 +1,5 @@
+// The player's own word file on the desktop, started from the example.
+
 #pragma once
 
 #include <QString>

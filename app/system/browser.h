@@ -1,3 +1,5 @@
+// The seam for what the game does differently in a web page.
+
 #pragma once
 
 #include <QByteArray>

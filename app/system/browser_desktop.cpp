@@ -1,3 +1,4 @@
+// The desktop's side of the web seam: no page, so each call is plain.
 #include "browser.h"
 
 #include "keptlist.h"

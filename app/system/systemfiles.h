@@ -1,3 +1,5 @@
+// The seam for what each system does with files.
+
 #pragma once
 
 #include <QByteArrayView>

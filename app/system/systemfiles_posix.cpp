@@ -1,3 +1,4 @@
+// The system's files on Linux and other POSIX systems.
 #include "systemfiles.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// The system's files on Windows.
 #include "systemfiles.h"
 
 #include <QDir>

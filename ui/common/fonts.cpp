@@ -1,3 +1,4 @@
+// The faces of the game's design and their stand-ins on each system.
 #include "fonts.h"
 
 #include <QStringList>

@@ -1,3 +1,5 @@
+// The faces of the game's design and their stand-ins on each system.
+
 #pragma once
 
 #include <QFont>

@@ -1,3 +1,4 @@
+// The gallows pictures and the program icon, from the resources.
 #include "gallowspictures.h"
 
 #include "gallowsstages.h"

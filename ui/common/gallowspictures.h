@@ -1,3 +1,5 @@
+// The gallows pictures and the program icon, from the resources.
+
 #pragma once
 
 #include <QIcon>

@@ -1,3 +1,4 @@
+// A message box that stays over its window, whole on the screen.
 #include "windowmessage.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,5 @@
+// A message box that stays over its window, whole on the screen.
+
 #pragma once
 
 #include <QMessageBox>

@@ -1,3 +1,4 @@
+// A push button whose caption wraps, as the start window's do.
 #include "wrappingbutton.h"
 
 #include <QStyleOptionButton>

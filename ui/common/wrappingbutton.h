@@ -1,3 +1,5 @@
+// A push button whose caption wraps, as the start window's do.
+
 #pragma once
 
 #include <QPushButton>

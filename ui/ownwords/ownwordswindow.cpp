@@ -1,3 +1,4 @@
+// "Le tue parole": the player's own list, written, kept and shared.
 #include "ownwordswindow.h"
 
 #include "device.h"

@@ -1,3 +1,5 @@
+// "Le tue parole": the player's own list, written, kept and shared.
+
 #pragma once
 
 #include "device.h"

@@ -1,3 +1,4 @@
+// "Sfida un amico": a friend's word made into a link.
 #include "challengewindow.h"
 
 #include "device.h"

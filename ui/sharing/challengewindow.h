@@ -1,3 +1,5 @@
+// "Sfida un amico": a friend's word made into a link.
+
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// A link as the link windows show it: the field, the QR code, the buttons.
 #include "linkpanel.h"
 
 #include "device.h"

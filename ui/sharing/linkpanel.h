@@ -1,3 +1,5 @@
+// A link as the link windows show it: the field, the QR code, the buttons.
+
 #pragma once
 
 #include <QImage>

@@ -1,3 +1,5 @@
+// The seam for QR codes: libqrencode in the page, none on the desktop.
+
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// "Condividi le parole": the player's list as a link.
 #include "sharelistwindow.h"
 
 #include "fonts.h"

@@ -1,3 +1,5 @@
+// "Condividi le parole": the player's list as a link.
+
 #pragma once
 
 #include <QDialog>
