@@ -1,5 +1,8 @@
+// The navigation between the windows: the start window, the transitions,
+// the companion's entry, and the close boxes.
 #include "gamewindow.h"
 #include "inizio.h"
+#include "navigationtesting.h"
 #include "navigator.h"
 #include "windowtesting.h"
 
@@ -17,64 +20,15 @@
 #include <functional>
 #include <memory>
 
-using namespace std::chrono_literals;
-
-using namespace WindowTesting;
-
-namespace {
-
-constexpr auto kShortLockUnit = 20ms;
-
-/// Clicks "Window.Button" for each step; the entry window gets the word "cane" first.
-void clickSteps(const QStringList &steps)
-{
-    for (const QString &step : steps) {
-        const QStringList parts = step.split(QLatin1Char('.'));
-        if (parts.first() == QLatin1String("Inser"))
-            control<QLineEdit>("Inser", "Text1")->setText(QStringLiteral("cane"));
-        click(parts.first(), parts.last());
-        QCOMPARE(openWindows().size(), 1);
-    }
-}
-
-GameWindow *gameWindow(const QString &name)
-{
-    return qobject_cast<GameWindow *>(window(name));
-}
-
-/// Presses each letter and waits until its check, messages included, is over.
-void pressLetters(const QString &windowName, const QString &letters)
-{
-    for (const QChar letter : letters) {
-        click(windowName, QStringLiteral("Command%1").arg(letter.unicode() - u'A' + 1));
-        GameWindow *game = gameWindow(windowName);
-        QVERIFY(game);
-        QVERIFY(QTest::qWaitFor([game] { return !game->isLocked(); }));
-    }
-}
-
-/// Lets the event loop run until twice the longest key lock has passed, so
-/// that anything an interrupted lock might still do would have happened.
-[[nodiscard]] bool waitForTwoLockLengths()
-{
-    return letEventsRunFor(4 * kShortLockUnit);
-}
-
-QMessageBox *messageBox()
-{
-    const QList<QMessageBox *> boxes = messageBoxes();
-    return boxes.isEmpty() ? nullptr : boxes.first();
-}
-
-} // namespace
+using namespace NavigationTesting;
 
 class TestNavigation final : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { fixture_.start(); }
+    void cleanup() { fixture_.finish(); }
 
     void startOpensOnlyInizio();
     void inizioFollowsTheDesign();
@@ -94,59 +48,10 @@ private slots:
     void closeBoxEndsTheProgram_data();
     void closeBoxEndsTheProgram();
     void closeBoxDuringLockEndsTheProgram();
-    void missingWordFileSaysWhereItLooked();
-    void messageLeavesTheWindowBeneathUsable_data();
-    void messageLeavesTheWindowBeneathUsable();
-    void messageSitsOverItsWindow_data();
-    void messageSitsOverItsWindow();
-    void closeBoxUnderAMessageEndsTheProgram_data();
-    void closeBoxUnderAMessageEndsTheProgram();
-    void form2WorksUnderItsMessage();
-    void unusableWordFileIsReported();
-    void skippedItemsAreListedBeforeTheFirstGame();
-    void fileTextIsShownAsItStands();
-    void editedWordFileIsReadAgain();
 
 private:
-    void writeWordFile(const QByteArray &bytes);
-    QMessageBox *messageAfterSecondButton(const QByteArray &file);
-
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<Navigator> navigator_;
+    NavigationFixture fixture_;
 };
-
-void TestNavigation::init()
-{
-    GameWindow::setLockUnit(kShortLockUnit);
-    folder_ = std::make_unique<QTemporaryDir>();
-    navigator_ = std::make_unique<Navigator>(QStringList{folder_->path()});
-    navigator_->start();
-}
-
-void TestNavigation::cleanup()
-{
-    navigator_.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(openWindows().isEmpty());
-    folder_.reset();
-}
-
-void TestNavigation::writeWordFile(const QByteArray &bytes)
-{
-    QFile file(folder_->filePath(QStringLiteral("Parole.txt")));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-// The word-file message that the start window's second button brings up:
-// over Inizio without a word file, over Form2 with one that has lines left out.
-QMessageBox *TestNavigation::messageAfterSecondButton(const QByteArray &file)
-{
-    if (!file.isEmpty())
-        writeWordFile(file);
-    click("Inizio", "Command2");
-    return messageBox();
-}
 
 void TestNavigation::startOpensOnlyInizio()
 {
@@ -249,10 +154,10 @@ void TestNavigation::transitions()
     QFETCH(QStringList, steps);
     QFETCH(QString, open);
 
-    writeWordFile("CANE\r\nGATTO\r\n");
+    fixture_.writeWordFile("CANE\r\nGATTO\r\n");
     QVERIFY(!programEndsAfter([&] { clickSteps(steps); }));
     QCOMPARE(openWindows(), QStringList{open});
-    QCOMPARE(navigator_->openWindow()->objectName(), open);
+    QCOMPARE(fixture_.navigator().openWindow()->objectName(), open);
 }
 
 void TestNavigation::vaiOpensForm3BeforeClosingInser()
@@ -448,7 +353,7 @@ void TestNavigation::closeBoxEndsTheProgram()
     QFETCH(QStringList, steps);
     QFETCH(QString, closed);
 
-    writeWordFile("CANE\r\n");
+    fixture_.writeWordFile("CANE\r\n");
     QVERIFY(!programEndsAfter([&] { clickSteps(steps); }));
     QVERIFY(programEndsAfter([&] { window(closed)->close(); }));
     QVERIFY(openWindows().isEmpty());
@@ -465,152 +370,6 @@ void TestNavigation::closeBoxDuringLockEndsTheProgram()
     QVERIFY(openWindows().isEmpty());
     QVERIFY(waitForTwoLockLengths());
     QVERIFY(openWindows().isEmpty());
-}
-
-void TestNavigation::missingWordFileSaysWhereItLooked()
-{
-    QVERIFY(!programEndsAfter([] { click("Inizio", "Command2"); }));
-    QCOMPARE(openWindows(), QStringList{"Inizio"});
-    QMessageBox *box = messageBox();
-    QVERIFY(box);
-    QVERIFY(box->text().contains(QStringLiteral("parole.txt")));
-    QVERIFY(box->text().contains(QDir::toNativeSeparators(folder_->path())));
-    QVERIFY(!programEndsAfter([box] { box->accept(); }));
-    QCOMPARE(openWindows(), QStringList{"Inizio"});
-}
-
-void TestNavigation::messageLeavesTheWindowBeneathUsable_data()
-{
-    QTest::addColumn<QByteArray>("file"); // empty: no word file at all
-    QTest::addColumn<QString>("beneath");
-    QTest::newRow("missing file, over Inizio") << QByteArray() << "Inizio";
-    QTest::newRow("skipped lines, over Form2") << QByteArray("CANE\r\nX\r\n") << "Form2";
-}
-
-void TestNavigation::messageLeavesTheWindowBeneathUsable()
-{
-    QFETCH(QByteArray, file);
-    QFETCH(QString, beneath);
-
-    QMessageBox *box = messageAfterSecondButton(file);
-    QVERIFY(box);
-    // Nothing blocks the window beneath: the message is not modal.
-    QCOMPARE(box->windowModality(), Qt::NonModal);
-    QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(box->parentWidget(), window(beneath));
-
-    // The message's own close box only dismisses it.
-    QVERIFY(!programEndsAfter([box] { box->close(); }));
-    QCOMPARE(openWindows(), QStringList{beneath});
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!messageBox());
-}
-
-void TestNavigation::messageSitsOverItsWindow_data()
-{
-    messageLeavesTheWindowBeneathUsable_data();
-}
-
-void TestNavigation::messageSitsOverItsWindow()
-{
-    QFETCH(QByteArray, file);
-    QFETCH(QString, beneath);
-
-    // The window beneath has only just opened when its message is shown.
-    QMessageBox *box = messageAfterSecondButton(file);
-    QVERIFY(box);
-    QWidget *owner = window(beneath);
-    QVERIFY(owner);
-    QCOMPARE(box->windowTitle(), owner->windowTitle());
-    QVERIFY(box->windowHandle());
-    QCOMPARE(box->windowHandle()->transientParent(), owner->windowHandle());
-    // Centred over the window when it is shown, not moved there later.
-    const QString fault = placementFault(box, owner);
-    QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    box->close();
-}
-
-void TestNavigation::closeBoxUnderAMessageEndsTheProgram_data()
-{
-    messageLeavesTheWindowBeneathUsable_data();
-}
-
-void TestNavigation::closeBoxUnderAMessageEndsTheProgram()
-{
-    QFETCH(QByteArray, file);
-    QFETCH(QString, beneath);
-
-    QPointer<QMessageBox> box = messageAfterSecondButton(file);
-    QVERIFY(box);
-    QVERIFY(programEndsAfter([&] { window(beneath)->close(); }));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(openWindows().isEmpty());
-    QVERIFY(box.isNull());
-}
-
-void TestNavigation::form2WorksUnderItsMessage()
-{
-    writeWordFile("CANE\r\nX\r\n");
-    click("Inizio", "Command2");
-    QVERIFY(messageBox());
-    // The player may play, or leave with "Menu", before reading the message.
-    pressLetters("Form2", QStringLiteral("A"));
-    QCOMPARE(control<QLineEdit>("Form2", "Text2")->text(), QStringLiteral("CA-E"));
-    QVERIFY(!programEndsAfter([] { click("Form2", "Command28"); }));
-    QCOMPARE(openWindows(), QStringList{"Inizio"});
-    QVERIFY(!messageBox());
-}
-
-void TestNavigation::unusableWordFileIsReported()
-{
-    writeWordFile("A\r\n\r\nC1A0\r\n");
-    click("Inizio", "Command2");
-    QCOMPARE(openWindows(), QStringList{"Inizio"});
-    QMessageBox *box = messageBox();
-    QVERIFY(box);
-    QVERIFY(box->text().contains(QStringLiteral("nessuna parola valida")));
-    box->accept();
-}
-
-void TestNavigation::skippedItemsAreListedBeforeTheFirstGame()
-{
-    writeWordFile("CANE\r\nX\r\nCA NE\r\nGATTO\r\n");
-    click("Inizio", "Command2");
-    QCOMPARE(openWindows(), QStringList{"Form2"});
-    QMessageBox *box = messageBox();
-    QVERIFY(box);
-    QVERIFY(box->text().contains(QStringLiteral("Riga 2")));
-    QVERIFY(box->text().contains(QStringLiteral("Riga 3")));
-    QVERIFY(!box->text().contains(QStringLiteral("Riga 4")));
-    box->accept();
-    auto *form2 = static_cast<GameWindow *>(window("Form2"));
-    QCOMPARE(form2->wordList().wordCount(), 2);
-}
-
-void TestNavigation::fileTextIsShownAsItStands()
-{
-    // A line that looks like markup is quoted as it stands, never rendered:
-    // the file must not be able to change how the message looks.
-    writeWordFile("CANE\r\n<img src=x>A<br><b>B</b>\r\n");
-    click("Inizio", "Command2");
-    QMessageBox *box = messageBox();
-    QVERIFY(box);
-    QVERIFY(box->text().contains(QStringLiteral("<IMG SRC=X>")));
-    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    QVERIFY(label);
-    QCOMPARE(label->textFormat(), Qt::PlainText);
-}
-
-void TestNavigation::editedWordFileIsReadAgain()
-{
-    writeWordFile("CANE\r\n");
-    click("Inizio", "Command2");
-    QCOMPARE(static_cast<GameWindow *>(window("Form2"))->game().secretWord(), QStringLiteral("CANE"));
-    writeWordFile("TOPO\r\n");
-    click("Form2", "Command27"); // hidden while playing: nothing happens
-    click("Form2", "Command28");
-    click("Inizio", "Command2");
-    QCOMPARE(static_cast<GameWindow *>(window("Form2"))->game().secretWord(), QStringLiteral("TOPO"));
 }
 
 QTEST_MAIN(TestNavigation)

@@ -1,6 +1,7 @@
 # Widget tests of the windows, on the offscreen platform.
 ombrastro_add_test(tst_gamewindow LIBS ombrastro_ui)
 ombrastro_add_test(tst_navigation LIBS ombrastro_app)
+ombrastro_add_test(tst_wordfilewindows LIBS ombrastro_app)
 # The player's own word file and the file named on the command line.
 ombrastro_add_test(tst_ownwords LIBS ombrastro_app)
 # The window where a player in a web page writes their own list.
