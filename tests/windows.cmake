@@ -1,5 +1,6 @@
 # Widget tests of the windows, on the offscreen platform.
 ombrastro_add_test(tst_gamewindow LIBS ombrastro_ui)
+ombrastro_add_test(tst_gamewindowdesign LIBS ombrastro_ui)
 ombrastro_add_test(tst_navigation LIBS ombrastro_app)
 ombrastro_add_test(tst_wordfilewindows LIBS ombrastro_app)
 # The player's own word file and the file named on the command line.
