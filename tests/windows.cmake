@@ -4,7 +4,8 @@ ombrastro_add_test(tst_gamewindowdesign LIBS ombrastro_ui)
 ombrastro_add_test(tst_navigation LIBS ombrastro_app)
 ombrastro_add_test(tst_wordfilewindows LIBS ombrastro_app)
 # The player's own word file and the file named on the command line.
-ombrastro_add_test(tst_ownwords LIBS ombrastro_app)
+ombrastro_add_test(tst_ownwords LIBS ombrastro_app SOURCES ownwordstesting.h)
+ombrastro_add_test(tst_ownwordfile LIBS ombrastro_app SOURCES ownwordstesting.h)
 # The window where a player in a web page writes their own list.
 ombrastro_add_test(tst_ownwordswindow LIBS ombrastro_ownwords ombrastro_ui)
 # The command line, on the built program run without a display.
