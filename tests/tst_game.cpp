@@ -1,7 +1,7 @@
+// The rules of one game: the mask, a guess, the misses, the win, the loss
+// and their messages, and the gallows stage for each miss.
 #include "game.h"
 #include "gallowsstages.h"
-#include "randomsource.h"
-#include "wordlist.h"
 
 #include <QTest>
 
@@ -27,10 +27,6 @@ private slots:
     void completingTheWordAtSixMissesIsWonAndLost();
     void messages();
     void startResetsMisses();
-    void pickWord_data();
-    void pickWord();
-    void pickWordIsUniformOverSlots();
-    void wordListRefusesSlotsOutOfRange();
     void stageForMisses_data();
     void stageForMisses();
 };
@@ -351,66 +347,6 @@ void TestGame::startResetsMisses()
     QCOMPARE(game.StartGame(QStringLiteral("GATTO")), Game::StartResult::Started);
     QCOMPARE(game.misses(), qint16(0));
     QCOMPARE(game.maskedWord(), QStringLiteral("G---O"));
-}
-
-void TestGame::pickWord_data()
-{
-    QTest::addColumn<QStringList>("words");
-    QTest::addColumn<double>("r");
-    QTest::addColumn<QString>("picked");
-
-    const QStringList three{"CANE", "GATTO", "TOPO"};
-    QTest::newRow("r = 0 takes slot 1") << three << 0.0 << "CANE";
-    QTest::newRow("r just under 1/3 takes slot 1") << three << 0.3333 << "CANE";
-    QTest::newRow("r = 1/3 takes slot 2") << three << (1.0 / 3.0 + 1e-12) << "GATTO";
-    QTest::newRow("r just under 1 takes the last slot") << three << 0.999999 << "TOPO";
-    QTest::newRow("injected 1.0 still takes the last slot") << three << 1.0 << "TOPO";
-    QTest::newRow("one word is always picked") << QStringList{"CASA"} << 0.75 << "CASA";
-    QTest::newRow("empty list gives the empty text") << QStringList{} << 0.5 << QString();
-}
-
-void TestGame::pickWord()
-{
-    QFETCH(QStringList, words);
-    QFETCH(double, r);
-    QFETCH(QString, picked);
-
-    WordList list;
-    for (int i = 0; i < words.size(); ++i)
-        QVERIFY(list.store(i + 1, words.at(i)));
-    list.setWordCount(int(words.size()));
-    RandomSource random([r] { return r; });
-    QCOMPARE(list.PickWord(random), picked);
-}
-
-void TestGame::pickWordIsUniformOverSlots()
-{
-    WordList list;
-    const QStringList words{"UNO", "DUE", "TRE", "QUATTRO"};
-    for (int i = 0; i < words.size(); ++i)
-        QVERIFY(list.store(i + 1, words.at(i)));
-    list.setWordCount(int(words.size()));
-
-    RandomSource random;
-    random.seedFromClock(); // as a game window does when it loads
-    QHash<QString, int> seen;
-    for (int i = 0; i < 4000; ++i)
-        ++seen[list.PickWord(random)];
-    QCOMPARE(seen.size(), 4);
-    for (const QString &word : words)
-        QVERIFY2(seen.value(word) > 800 && seen.value(word) < 1200, qPrintable(word));
-}
-
-void TestGame::wordListRefusesSlotsOutOfRange()
-{
-    WordList list;
-    QVERIFY(!list.store(0, QStringLiteral("ZERO")));
-    QVERIFY(!list.store(WordList::kCapacity + 1, QStringLiteral("TROPPO")));
-    QVERIFY(list.store(WordList::kCapacity, QStringLiteral("ULTIMA")));
-    QCOMPARE(list.word(WordList::kCapacity), QStringLiteral("ULTIMA"));
-    QCOMPARE(list.word(0), QString());
-    list.setWordCount(WordList::kCapacity + 10);
-    QCOMPARE(list.wordCount(), WordList::kCapacity);
 }
 
 void TestGame::stageForMisses_data()
