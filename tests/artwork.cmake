@@ -1,12 +1,14 @@
 # The pictures and the icon are read back with giflib and checked for their
-# format and drawing; the generator must reproduce the committed files.
+# format and drawing (tst_artwork, tst_programicon); the generator must
+# reproduce the committed files.
 find_package(GIF REQUIRED)
-target_link_libraries(tst_artwork PRIVATE GIF::GIF Qt6::Gui)
-target_compile_definitions(tst_artwork PRIVATE
-    ASSETS_DIR="${OMBRASTRO_TEST_ROOT}${PROJECT_SOURCE_DIR}/assets")
-
 string(JOIN "," icon_sizes ${OMBRASTRO_ICON_SIZES})
-target_compile_definitions(tst_artwork PRIVATE OMBRASTRO_ICON_SIZES=${icon_sizes})
+foreach(test IN ITEMS tst_artwork tst_programicon)
+    target_link_libraries(${test} PRIVATE GIF::GIF Qt6::Gui)
+    target_compile_definitions(${test} PRIVATE
+        ASSETS_DIR="${OMBRASTRO_TEST_ROOT}${PROJECT_SOURCE_DIR}/assets"
+        OMBRASTRO_ICON_SIZES=${icon_sizes})
+endforeach()
 
 # The generator is built only when asked (OMBRASTRO_ARTWORK_TOOLS, on in the
 # test build). It draws the icon at the desktop's sizes and the web page's.
