@@ -21,15 +21,14 @@
 //
 // Usage: scripts/with-xserver -- soak [SECONDS] [SEED]
 // (the seed is printed, to replay a run)
-#include "gallowsstages.h"
-#include "game.h"
+#include "gamewatcher.h"
 #include "gamewindow.h"
 #include "navigator.h"
+#include "soakchecks.h"
 #include "windowtesting.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -40,115 +39,16 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <bitset>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 
 using namespace std::chrono_literals;
+using namespace SoakChecks;
 
 namespace {
-
-const QStringList kWindowNames{"Inizio", "Form1", "Form2", "Form3", "Inser"};
-
-[[noreturn]] void fail(const QString &what)
-{
-    std::fprintf(stderr, "FAIL: %s\n", qPrintable(what));
-    std::fflush(stderr);
-    std::_Exit(1);
-}
-
-constexpr auto kLockUnit = 5ms;
-constexpr int kLetterCount = GameWindow::kLetterCount;
-using PressedKeys = std::bitset<kLetterCount>;
-
-template<typename T>
-T *control(QWidget *window, const QString &name)
-{
-    auto *found = window->findChild<T *>(name);
-    if (!found)
-        fail(QStringLiteral("%1 has no %2").arg(window->objectName(), name));
-    return found;
-}
-
-QPushButton *letterKey(QWidget *window, int index)
-{
-    return control<QPushButton>(window, QStringLiteral("Command%1").arg(index + 1));
-}
-
-QString characterText(uint character)
-{
-    const auto code = char32_t(character);
-    return QString::fromUcs4(&code, 1);
-}
-
-/// What is wrong with \a mask as the mask of \a secret after the keys in
-/// \a pressed, or an empty text. Characters are code points, as in the game.
-QString maskProblem(const QString &secret, const QString &mask, const PressedKeys &pressed)
-{
-    const QList<uint> word = secret.toUcs4();
-    const QList<uint> shown = mask.toUcs4();
-    const QString quoted = QStringLiteral("\"%1\" for \"%2\"").arg(mask, secret);
-    if (shown.size() != word.size())
-        return QStringLiteral("the mask %1 has another length").arg(quoted);
-    if (shown.first() != word.first() || shown.last() != word.last())
-        return QStringLiteral("the mask %1 lost the first or the last character").arg(quoted);
-    const auto keyPressed = [&pressed](uint character) {
-        return character >= 'A' && character <= 'Z' && pressed.test(character - 'A');
-    };
-    for (qsizetype i = 1; i + 1 < word.size(); ++i) {
-        if (shown[i] != '-' && shown[i] != word[i])
-            return QStringLiteral("the mask %1 shows a character of its own at %2").arg(quoted).arg(i + 1);
-        if (shown[i] == word[i] && word[i] != '-' && !keyPressed(word[i]))
-            return QStringLiteral("the mask %1 shows %2, whose key was not pressed")
-                .arg(quoted, characterText(word[i]));
-    }
-    for (qsizetype i = 1; i + 1 < word.size(); ++i) {
-        if (shown[i] == '-' && word[i] != '-' && keyPressed(word[i])) {
-            const bool elsewhere = std::any_of(shown.begin() + 1, shown.end() - 1,
-                                               [&](uint c) { return c == word[i]; });
-            return QStringLiteral("the mask %1 hides the pressed %2 at %3%4")
-                .arg(quoted, characterText(word[i]))
-                .arg(i + 1)
-                .arg(elsewhere ? QStringLiteral(" but shows it elsewhere") : QString());
-        }
-    }
-    return {};
-}
-
-/// Asks the window manager's way for \a window to close: the WM_DELETE_WINDOW
-/// message that a close box sends.
-void pressCloseBox(QWidget *window)
-{
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const auto atom = [connection](const char *name) {
-        auto *reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    };
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = xcb_window_t(window->winId());
-    message.type = atom("WM_PROTOCOLS");
-    message.data.data32[0] = atom("WM_DELETE_WINDOW");
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    const xcb_void_cookie_t cookie = xcb_send_event_checked(
-        connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
-    xcb_generic_error_t *error = xcb_request_check(connection, cookie);
-    xcb_disconnect(connection);
-    if (error) {
-        std::free(error);
-        fail(QStringLiteral("the server refused the close message for %1").arg(window->objectName()));
-    }
-}
 
 class Soak final : public QObject
 {
@@ -166,9 +66,9 @@ public:
     int steps() const { return steps_; }
     int locksEntered() const { return locksEntered_; }
     int windowsOpened() const { return windowsOpened_; }
-    int games() const { return games_; }
-    int messages() const { return messages_; }
-    int ancoraShown() const { return ancoraShown_; }
+    int games() const { return watcher_.games(); }
+    int messages() const { return watcher_.messages(); }
+    int ancoraShown() const { return watcher_.ancoraShown(); }
     QString openingsByWindow() const
     {
         QStringList parts;
@@ -206,140 +106,12 @@ private:
             ++windowsOpened_;
             ++openings_[window->objectName()];
             if (auto *game = qobject_cast<GameWindow *>(window))
-                watchNewWindow(game);
+                watcher_.watch(game);
         }
         if (auto *game = qobject_cast<GameWindow *>(window))
-            checkGame(game, when);
+            watcher_.check(game, when);
     }
 
-    /// A game window has just opened, with a new game: follow its keys,
-    /// its message box and "Ancora".
-    void watchNewWindow(GameWindow *game)
-    {
-        for (const QMetaObject::Connection &connection : std::as_const(watching_))
-            disconnect(connection);
-        watching_.clear();
-        messageShown_.invalidate();
-        newGame();
-        for (int index = 0; index < kLetterCount; ++index) {
-            // A key may go down and come up without a click, and a check
-            // may come while the window still handles a click. So a key
-            // counts as pressed once a check finds it hidden after it went
-            // down in this game.
-            watching_ << connect(letterKey(game, index), &QAbstractButton::pressed, this,
-                                 [this, index] { wentDown_.set(std::size_t(index)); });
-        }
-        auto *ancora = control<QPushButton>(game, QStringLiteral("Command27"));
-        if (game->objectName() != QLatin1String("Form3")) {
-            // On Form1 and Form2 "Ancora" starts the next game in the same
-            // window; the window's own handler has run by now.
-            watching_ << connect(ancora, &QAbstractButton::clicked, this, [this] { newGame(); });
-        }
-        ancora->installEventFilter(this); // once: the window is new
-        auto *message = control<QLineEdit>(game, QStringLiteral("Text1"));
-        watching_ << connect(message, &QLineEdit::textChanged, this, [this, game](const QString &text) {
-            if (isEndMessage(game, text)) {
-                messageShown_.start();
-                ++messages_;
-            } else {
-                messageShown_.invalidate();
-            }
-        });
-    }
-
-    void newGame()
-    {
-        pressed_.reset();
-        wentDown_.reset();
-        ++games_;
-    }
-
-    static bool isEndMessage(GameWindow *game, const QString &text)
-    {
-        return text == Game::WinMessage() || text == game->game().LossMessage();
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // The moment "Ancora" appears: only after a message, once the
-        // message's lock of two units is over.
-        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("Command27")) {
-            auto *game = qobject_cast<GameWindow *>(static_cast<QWidget *>(watched)->window());
-            if (game && game->game().secretWord().size() >= 2) {
-                auto *message = control<QLineEdit>(game, QStringLiteral("Text1"));
-                if (!message->isVisibleTo(game) || !isEndMessage(game, message->text()))
-                    fail(QStringLiteral("step %1: \"Ancora\" appeared on %2 without a message (\"%3\")")
-                             .arg(steps_).arg(game->objectName(), message->text()));
-                const std::chrono::nanoseconds lock = 2 * kLockUnit;
-                if (!messageShown_.isValid() || messageShown_.nsecsElapsed() < lock.count())
-                    fail(QStringLiteral("step %1: \"Ancora\" appeared on %2 %3 ms after the message, "
-                                        "before the message's lock was over")
-                             .arg(steps_).arg(game->objectName())
-                             .arg(messageShown_.isValid() ? messageShown_.elapsed() : -1));
-                ++ancoraShown_;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-    /// The rules of the game in \a game, as far as the window shows them.
-    void checkGame(GameWindow *game, const char *when)
-    {
-        const auto broken = [this, game, when](const QString &what) {
-            fail(QStringLiteral("step %1 (%2), %3: %4").arg(steps_).arg(when).arg(game->objectName(), what));
-        };
-        const Game &state = game->game();
-
-        int pictures = 0;
-        int shownStage = 0;
-        for (int stage = 1; stage <= GallowsStages::kStageCount; ++stage) {
-            if (control<QWidget>(game, QStringLiteral("Image%1").arg(stage))->isVisibleTo(game)) {
-                ++pictures;
-                shownStage = stage;
-            }
-        }
-        if (pictures != 1)
-            broken(QStringLiteral("%1 pictures show").arg(pictures));
-        if (state.misses() < 0)
-            broken(QStringLiteral("%1 misses").arg(state.misses()));
-        if (shownStage != GallowsStages::stageForMisses(state.misses()))
-            broken(QStringLiteral("Image%1 shows after %2 misses").arg(shownStage).arg(state.misses()));
-
-        const bool locked = game->isLocked();
-        int enabledKeys = 0;
-        for (int index = 0; index < kLetterCount; ++index)
-            enabledKeys += letterKey(game, index)->isEnabled();
-        if (enabledKeys != (locked ? 0 : kLetterCount))
-            broken(QStringLiteral("%1 letter keys enabled %2 a lock")
-                       .arg(enabledKeys).arg(locked ? QStringLiteral("during") : QStringLiteral("outside")));
-
-        // A word too short to play has no game: the window says so instead.
-        if (state.secretWord().toUcs4().size() < 2)
-            return;
-
-        for (int index = 0; index < kLetterCount; ++index) {
-            const auto bit = std::size_t(index);
-            const bool hidden = letterKey(game, index)->isHidden();
-            if (hidden && !pressed_.test(bit) && wentDown_.test(bit))
-                pressed_.set(bit);
-            if (hidden != pressed_.test(bit))
-                broken(QStringLiteral("key %1 %2").arg(QChar(u'A' + index))
-                           .arg(hidden ? QStringLiteral("is hidden but was not pressed in this game")
-                                       : QStringLiteral("shows again after it was pressed")));
-        }
-
-        const QString mask = control<QLineEdit>(game, QStringLiteral("Text2"))->text();
-        if (mask != state.maskedWord())
-            broken(QStringLiteral("Text2 shows \"%1\", the game's mask is \"%2\"").arg(mask, state.maskedWord()));
-        if (const QString problem = maskProblem(state.secretWord(), mask, pressed_); !problem.isEmpty())
-            broken(problem);
-
-        auto *ancora = control<QPushButton>(game, QStringLiteral("Command27"));
-        auto *message = control<QLineEdit>(game, QStringLiteral("Text1"));
-        if (ancora->isVisibleTo(game)
-            && (!message->isVisibleTo(game) || !isEndMessage(game, message->text())))
-            broken(QStringLiteral("\"Ancora\" shows without a message (\"%1\")").arg(message->text()));
-    }
 
     void step()
     {
@@ -516,19 +288,10 @@ private:
     std::mt19937 random_;
     QElapsedTimer clock_;
     QPointer<QWidget> lastWindow_;
-    QList<QMetaObject::Connection> watching_;
-    /// The letter keys pressed in the game of the open game window.
-    PressedKeys pressed_;
-    /// The letter keys that went down in this game.
-    PressedKeys wentDown_;
-    /// Since when the game window's message box shows the win or the loss message.
-    QElapsedTimer messageShown_;
     int steps_ = 0;
+    GameWatcher watcher_{steps_};
     /// Steps whose click or key is being handled now.
     int acting_ = 0;
-    int games_ = 0;
-    int messages_ = 0;
-    int ancoraShown_ = 0;
     int locksEntered_ = 0;
     int windowsOpened_ = 0;
     QHash<QString, int> openings_;
