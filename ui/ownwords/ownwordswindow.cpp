@@ -4,6 +4,7 @@
 #include "device.h"
 #include "fonts.h"
 #include "gallowspictures.h"
+#include "ownwindowcontrols.h"
 #include "keptlist.h"
 #include "windowmessage.h"
 #include "wordfile.h"
@@ -14,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+
+using OwnWindowControls::button;
 
 namespace {
 
@@ -71,16 +74,6 @@ WordFileResult tooLarge(const QString &name)
     result.status = WordFileResult::Status::TooLarge;
     result.path = name;
     return result;
-}
-
-QPushButton *button(const QString &caption, const QString &name, const QRect &place, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setFont(DesignFonts::msSansSerif(8.25, true));
-    button->setAutoDefault(true);
-    return button;
 }
 
 } // namespace

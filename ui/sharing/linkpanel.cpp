@@ -3,6 +3,7 @@
 
 #include "device.h"
 #include "fonts.h"
+#include "ownwindowcontrols.h"
 #include "qrcode.h"
 #include "sharedlink.h"
 
@@ -12,22 +13,14 @@
 #include <QPixmap>
 #include <QPushButton>
 
+using OwnWindowControls::button;
+
 namespace {
 
 // Pixels a module of the saved picture: about 6 cm wide at 300 dpi for the
 // largest code, sharp on a slide or a printed page.
 constexpr int kSavedModulePixels = 8;
 constexpr int kQrSide = 330;
-
-QPushButton *button(const QString &caption, const QString &name, const QRect &place, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setFont(DesignFonts::msSansSerif(8.25, true));
-    button->setAutoDefault(true);
-    return button;
-}
 
 QLabel *label(const QString &text, const QString &name, const QRect &place, QWidget *parent)
 {
