@@ -67,4 +67,14 @@ inline QList<int> visibleStages(QWidget *window)
     return stages;
 }
 
+/// A game window of \a kind on \a word, shown and exposed.
+inline std::unique_ptr<GameWindow> showWindow(GameWindow::Kind kind, const QString &word)
+{
+    auto window = createWindow(kind, word);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("window not exposed");
+    return window;
+}
+
 } // namespace GameWindowTesting

@@ -44,23 +44,11 @@ private slots:
     void form1PlaysTheBuiltinTable();
     void form3PlaysTheEntryInCapitals();
     void wordTooShortIsNotPlayed();
-
-private:
-    std::unique_ptr<GameWindow> showWindow(GameWindow::Kind kind, const QString &word);
 };
 
 void TestGameWindow::init()
 {
     GameWindow::setLockUnit(kShortLockUnit);
-}
-
-std::unique_ptr<GameWindow> TestGameWindow::showWindow(GameWindow::Kind kind, const QString &word)
-{
-    auto window = createWindow(kind, word);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        qWarning("window not exposed");
-    return window;
 }
 
 void TestGameWindow::playing_data()

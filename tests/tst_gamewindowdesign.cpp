@@ -34,23 +34,11 @@ private slots:
     void tabOrderAndFirstFocus_data();
     void tabOrderAndFirstFocus();
     void messageStaysRedAndReadable();
-
-private:
-    std::unique_ptr<GameWindow> showWindow(GameWindow::Kind kind, const QString &word);
 };
 
 void TestGameWindowDesign::init()
 {
     GameWindow::setLockUnit(kShortLockUnit);
-}
-
-std::unique_ptr<GameWindow> TestGameWindowDesign::showWindow(GameWindow::Kind kind, const QString &word)
-{
-    auto window = createWindow(kind, word);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        qWarning("window not exposed");
-    return window;
 }
 
 void TestGameWindowDesign::layoutFollowsTheDesign_data()
