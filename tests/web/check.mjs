@@ -31,11 +31,12 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-    a11yElement, announcement, byWorker, CheckFailure, clickAt, clickElement, design, describeWindows, expect, expectAccessible,
-    initScripts, isShown, keyRect, maskFits, maskOf, near, openGame, pageFocus, pageState, pressCloseBox, pressKeys,
-    serveFolder, shownA11y, shownWindows, tapAt, titles, until, waitForNoWindow, waitForState,
+    a11yElement, announcement, CheckFailure, clickAt, clickElement, design, describeWindows, expect, expectAccessible,
+    isShown, keyRect, maskFits, maskOf, near, openGame, pageFocus, pageState, pressCloseBox, pressKeys,
+    shownA11y, shownWindows, tapAt, titles, until, waitForNoWindow, waitForState,
     waitForWindow, windowByTitle, windowsByTitle, wordsOf,
 } from './lib.mjs';
+import { byWorker, initScripts, serveFolder } from './server.mjs';
 import { engineNames, engineTitles, launchEngine } from './engines.mjs';
 import { focusChecks } from './focus.mjs';
 import { offlineChecks } from './offline.mjs';

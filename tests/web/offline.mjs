@@ -17,9 +17,10 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-    CheckFailure, clickAt, design, expect, maskFits, openGame, pressCloseBox, serveFolder, titles, until,
+    CheckFailure, clickAt, design, expect, maskFits, openGame, pressCloseBox, titles, until,
     waitForNoWindow, waitForState, waitForWindow, wordsOf,
 } from './lib.mjs';
+import { serveFolder } from './server.mjs';
 
 const webSource = fileURLToPath(new URL('../../dist/web/', import.meta.url));
 const programPrefix = 'ombrastro-programma-';

@@ -21,8 +21,9 @@ import zlib from 'node:zlib';
 import { engineTitles } from './engines.mjs';
 import {
     a11yElement, CheckFailure, clickAt, clickElement, describeWindows, expect, expectAccessible, maskFits, maskOf, openGame,
-    pageFocus, pressButton, pressCloseBox, qtWindows, serveFolder, shownWindows, titles, until, waitForNoWindow, waitForWindow, windowByTitle,
+    pageFocus, pressButton, pressCloseBox, qtWindows, shownWindows, titles, until, waitForNoWindow, waitForWindow, windowByTitle,
 } from './lib.mjs';
+import { serveFolder } from './server.mjs';
 
 // The windows' client sizes and the controls the checks press, in the
 // windows' own pixels (app/ownwords/ownwordswindow.cpp, app/sharing/).
