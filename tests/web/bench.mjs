@@ -44,7 +44,8 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { engineNames, launchEngine } from './engines.mjs';
-import { CheckFailure, until, withInitScripts } from './lib.mjs';
+import { CheckFailure, until } from './lib.mjs';
+import { withInitScripts } from './server.mjs';
 
 function usage() {
     console.error(`usage: scripts/web-node tests/web/bench.mjs [--runs N] [--slow-runs N] [--engine ${engineNames.join('|')}] NAME=PAGE...`);

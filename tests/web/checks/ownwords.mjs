@@ -1,7 +1,7 @@
 // The player's own list in the page: the window "Le tue parole" that writes
 // it, the browser's storage that keeps it across reloads, the device's files
 // it comes from and goes to, and what the player is told when the browser
-// keeps nothing. check.mjs registers these checks with its own helpers.
+// keeps nothing. suite.mjs registers these checks with its own helpers.
 
 import fs from 'node:fs';
 import os from 'node:os';
@@ -10,7 +10,7 @@ import path from 'node:path';
 import {
     clickAt, clickElement, describeWindows, expect, expectAccessible, maskFits, openGame, pageFocus, pageState,
     pressButton, pressCloseBox, shownWindows, titles, until, waitForNoWindow, waitForState, waitForWindow, windowByTitle,
-} from './lib.mjs';
+} from '../lib.mjs';
 
 const title = 'Le tue parole';
 // The window's client size and its controls, in its own pixels

@@ -6,7 +6,7 @@
 // then says the new window's title, then its control. Played over and over,
 // as a player does, with the pauses of a player between rounds.
 
-import { CheckFailure, design, expect, pressKeys, titles, until, waitForNoWindow, waitForWindow } from './lib.mjs';
+import { CheckFailure, design, expect, pressKeys, titles, until, waitForNoWindow, waitForWindow } from '../lib.mjs';
 
 // Records in the page each element that gets the page's focus, with its
 // window's title, and each window of Qt's that goes from the page. Put in

@@ -1,0 +1,187 @@
+// The page as it loads and draws, and as it ends: the built folder, the
+// start window at its design size and crisp on a dense screen, the loading's
+// progress and what a browser without WebAssembly or WebGL is told, the page
+// after the last window's close box with its "Gioca ancora", and the windows
+// on a phone's page, where a key answers a tap.
+
+import fs from 'node:fs';
+import path from 'node:path';
+import { folder } from '../built.mjs';
+import {
+    a11yElement, clickAt, clickElement, describeWindows, design, expect, expectAccessible, isShown, keyRect, near, pageState,
+    pressCloseBox, shownWindows, tapAt, titles, until, waitForState, waitForWindow, windowByTitle, windowsByTitle, wordsOf,
+} from '../lib.mjs';
+import { startSize, startWindow, waitForGuessResult } from './play.mjs';
+
+// What a browser may lack, taken away before the page's scripts run.
+const missingFeatures = [
+    { lacks: 'WebAssembly', take: () => { delete window.WebAssembly; } },
+    { lacks: 'WebGL', take: () => { delete window.WebGLRenderingContext; delete window.WebGL2RenderingContext; } },
+];
+
+// The number of distinct colours on a window's canvas (a blank one has one).
+async function canvasColours(page, windowId) {
+    return page.evaluate((id) => {
+        const canvas = document.querySelector('#schermo #qt-shadow-container').shadowRoot
+            .querySelector(`#${id} canvas`);
+        const context = canvas.getContext('2d');
+        if (!context)
+            return -1;
+        const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        const colours = new Set();
+        for (let i = 0; i < data.length && colours.size < 64; i += 4 * 7)
+            colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+        return colours.size;
+    }, windowId);
+}
+
+export function pageChecks(check) {
+    check('the built folder holds the page and no word file of the site', async () => {
+        const required = ['index.html', 'ombrastro.js', 'ombrastro.wasm', 'qtloader.js', 'ombrastro.png',
+            'esempio/Parole.txt'];
+        const missing = required.filter((file) => !fs.statSync(path.join(folder, file), { throwIfNoEntry: false })?.isFile());
+        expect(missing.length === 0, `the folder lacks ${missing.join(', ')}`);
+        const siteList = fs.readdirSync(folder).filter((file) => file.toLowerCase() === 'parole.txt');
+        expect(siteList.length === 0, `the folder has ${siteList.join(', ')} beside the page: the site has none until a teacher puts one there`);
+        expect(wordsOf(fs.readFileSync(path.join(folder, 'esempio/Parole.txt'), 'latin1')).length > 0,
+            'esempio/Parole.txt holds no word');
+    });
+
+    check('the page loads and draws the start window at its design size', async ({ open, site }) => {
+        const loadStarted = Date.now();
+        const asked = site.requests.length;
+        const page = await open();
+        const start = await startWindow(page, 60_000);
+        const seconds = (Date.now() - loadStarted) / 1000;
+        await expectAccessible(page, 'the start window');
+
+        const head = await page.evaluate(() => ({
+            lang: document.documentElement.lang,
+            title: document.title,
+            icons: [...document.querySelectorAll('link[rel~="icon"]')].map((link) => link.href),
+            states: window.__statiVisti,
+        }));
+        expect(head.lang === 'it', `<html lang> is "${head.lang}", not "it"`);
+        expect(head.title === "Il Gioco dell'Ombrastro", `the page's title is "${head.title}"`);
+        expect(head.icons.length > 0, 'the page has no <link rel="icon">');
+        for (const href of head.icons) {
+            expect(href.startsWith(site.url), `the icon ${href} is not on the site`);
+            const icon = await fetch(href);
+            expect(icon.ok && /^image\//.test(icon.headers.get('content-type') ?? ''),
+                `the icon ${href} answers ${icon.status} ${icon.headers.get('content-type')}`);
+        }
+        expect(head.states[0] === 'caricamento' && head.states.includes('gioco') && !head.states.includes('errore'),
+            `data-stato went through ${JSON.stringify(head.states)}, not "caricamento" then "gioco"`);
+
+        const shown = await shownWindows(page);
+        expect(shown.length === 1, `the page shows ${describeWindows(shown)} instead of the start window alone`);
+        expect(start.titleBar && start.titleBar.height > 0 && start.titleBar.y + start.titleBar.height <= start.canvas.y + 1,
+            'the start window has no title bar above its client area');
+        expect(near(start.canvas.width, startSize[0]) && near(start.canvas.height, startSize[1]),
+            `the start window's canvas is ${start.canvas.width}x${start.canvas.height} CSS pixels, not 366x341`);
+        expect(start.canvasPixels[0] === startSize[0] && start.canvasPixels[1] === startSize[1],
+            `the start window's canvas has ${start.canvasPixels.join('x')} pixels at scale 1, not 366x341`);
+        const colours = await until('the start window to be drawn', () => canvasColours(page, start.id).then((n) => n >= 4 && n),
+            { seen: async () => `${await canvasColours(page, start.id)} colours on its canvas` });
+        // The program is downloaded once (its service worker keeps a copy of its own).
+        const downloads = site.requests.slice(asked).filter((r) => r.path === '/ombrastro.wasm' && !r.byWorker).length;
+        expect(downloads === 1, `the page downloaded ombrastro.wasm ${downloads} times`);
+        return `drawn after ${seconds.toFixed(1)} s, ${colours} colours`;
+    });
+
+    check('the page says how far the loading has come, and in Italian what a browser lacks', async ({ open, site, soft }) => {
+        // Over a slow network, so that the download has a middle to show.
+        const program = fs.readFileSync(path.join(folder, 'ombrastro.wasm'));
+        site.answer('/ombrastro.wasm', () => ({ contentType: 'application/wasm', body: program, pieces: 10 }));
+        const page = await open({
+            waitForGame: false,
+            initScript: () => {
+                window.__avanzamento = [];
+                new MutationObserver(() => {
+                    const text = document.getElementById('avanzamento')?.textContent;
+                    if (text && window.__avanzamento.at(-1) !== text)
+                        window.__avanzamento.push(text);
+                }).observe(document, { subtree: true, childList: true, characterData: true });
+            },
+        });
+        if (await pageState(page) === 'caricamento')
+            await expectAccessible(page, 'the page loading');
+        await waitForState(page, 'gioco', 90_000);
+        const seen = await page.evaluate(() => window.__avanzamento);
+        const percents = seen.map((text) => /^Caricamento del gioco: (\d+) %$/.exec(text)?.[1]).filter(Boolean).map(Number);
+        soft(percents.length >= 2 && percents.at(-1) === 100 && percents.some((p) => p > 0 && p < 100),
+            `#avanzamento said ${JSON.stringify(seen)}, not the download's progress up to 100 %`);
+
+        const said = [];
+        for (const { lacks, take } of missingFeatures) {
+            const lacking = await open({ waitForGame: false, initScript: take });
+            await waitForState(lacking, 'errore');
+            const text = await lacking.evaluate(() => document.getElementById('errore-testo')?.textContent ?? '');
+            soft(text.includes(`gli manca ${lacks}`) && /Aggiorna il browser/.test(text),
+                `without ${lacks} the page says "${text}"`);
+            const shown = await shownWindows(lacking);
+            soft(shown.length === 0, `without ${lacks} the page shows ${describeWindows(shown)}`);
+            said.push(`without ${lacks}: "${text.split('.')[0]}."`);
+        }
+        return `${percents.length} steps of progress; ${said.join('; ')}`;
+    });
+
+    check('crisp at device scale 2: the canvas has two pixels per CSS pixel', async ({ open }) => {
+        const page = await open({ deviceScaleFactor: 2 });
+        const start = await startWindow(page);
+        expect(start.canvasPixels[0] === 2 * startSize[0] && start.canvasPixels[1] === 2 * startSize[1],
+            `the start window's canvas has ${start.canvasPixels.join('x')} pixels for ${start.canvas.width}x${start.canvas.height} CSS pixels, not 732x682`);
+    });
+
+    check('the close box of the last window ends the game; "Gioca ancora" starts it again', async ({ open }) => {
+        const page = await open();
+        const start = await startWindow(page);
+        await pressCloseBox(page, start);
+        await waitForState(page, 'fine');
+        expect(await isShown(page, '#fine'), '#fine is not shown after the last window closed');
+        await expectAccessible(page, 'the page after the game, with "Gioca ancora"');
+        expect((await shownWindows(page)).length === 0, `windows are still shown: ${describeWindows(await shownWindows(page))}`);
+        const label = await page.evaluate(() => document.querySelector('#fine button#gioca-ancora')?.textContent?.trim());
+        expect(label === 'Gioca ancora', 'the button in #fine is not "Gioca ancora"');
+        await clickElement(page, '#fine button#gioca-ancora');
+        await waitForState(page, 'gioco');
+        const again = await startWindow(page);
+        expect(!(await isShown(page, '#fine')), '#fine is still shown with the start window back');
+
+        // A game window's close box, too, when it is the last window.
+        await clickAt(page, again, 'inizio', design.inizio.command1);
+        const form1 = await waitForWindow(page, titles.form1);
+        await pressCloseBox(page, form1);
+        await waitForState(page, 'fine');
+    });
+
+    // An engine that lays out no phone's page (engine.lacks.mobile) plays the
+    // taps on the page at its usual size, and says so.
+    check('on a phone, the windows fit the page and a key answers a tap', async ({ open, soft, engine }) => {
+        const phone = !engine.lacks.mobile;
+        const page = await open(phone
+            ? { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 }
+            : { hasTouch: true });
+        const viewport = () => page.evaluate(() => ({
+            x: visualViewport.offsetLeft, y: visualViewport.offsetTop, width: visualViewport.width, height: visualViewport.height,
+        }));
+        const inside = (box, view) => box.x >= view.x - 0.5 && box.y >= view.y - 0.5 &&
+            box.x + box.width <= view.x + view.width + 0.5 && box.y + box.height <= view.y + view.height + 0.5;
+        const show = (box) => `${box.x.toFixed(1)},${box.y.toFixed(1)} ${box.width.toFixed(1)}x${box.height.toFixed(1)}`;
+
+        const start = await until('the start window', async () => (await windowsByTitle(page, titles.inizio))[0]);
+        const startView = await viewport();
+        soft(!phone || inside(start.frame, startView), `the start window's frame ${show(start.frame)} is not inside the visual viewport ${show(startView)}`);
+        await tapAt(page, start, 'inizio', design.inizio.command1);
+        const form1 = await waitForWindow(page, titles.form1);
+        const view = await viewport();
+        soft(!phone || inside(form1.frame, view), `Form1's frame ${show(form1.frame)} is not inside the visual viewport ${show(view)}`);
+        await tapAt(page, form1, 'form1', keyRect('form1', 'A'));
+        await until('the key A to go after its tap', async () =>
+            a11yElement(await windowByTitle(page, titles.form1), 'Lettera A')?.hidden === true,
+        { seen: async () => JSON.stringify(a11yElement(await windowByTitle(page, titles.form1), 'Lettera A')) });
+        await waitForGuessResult(page, 'A');
+        return `Form1 at ${show(form1.frame)} in ${show(view)}, canvas ${form1.canvasPixels.join('x')} pixels${
+            phone ? '' : `; ${engine.lacks.mobile}`}${engine.lacks.touch ? `; ${engine.lacks.touch}` : ''}`;
+    });
+}
