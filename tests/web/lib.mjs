@@ -23,7 +23,7 @@ export const titles = {
 };
 
 // Client sizes and control places from the windows' design (ui/
-// gamewindowdesign.cpp, app/inizio.cpp, ui/inser.cpp), in the window's own
+// gamewindowdesign.cpp, ui/inizio.cpp, ui/inser.cpp), in the window's own
 // pixels.
 export const design = {
     inizio: { size: [366, 341], command1: [16, 32, 113, 57], command2: [16, 136, 113, 57], command3: [16, 240, 113, 65] },
