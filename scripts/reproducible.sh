@@ -11,9 +11,12 @@
 #   script makes its own clone and build. Every variation is the other one
 #   of the first build's: the clock 61 hours ahead (faketime), the time zone
 #   GMT-14, the other umask (0002 or 0022), the locale it_IT.UTF-8 (C.UTF-8
-#   where the first build was Italian) with Italian messages. It says so in
-#   one line; the script's own output is dropped, its errors shown. Fails
-#   as the script does.
+#   where the first build was Italian) with Italian messages. Only the
+#   clock moves, not the files' times: faketime would also add the 61 hours
+#   to every time that stat() reads, which no later build sees (a file
+#   stamped with SOURCE_DATE_EPOCH keeps it, and NSIS records it). It says
+#   so in one line; the script's own output is dropped, its errors shown.
+#   Fails as the script does.
 #
 # compare_builds FIRST SECOND NAME...
 #   compares each NAME, a file or a folder, in the folder FIRST with the
@@ -45,7 +48,7 @@ rebuild_elsewhere() { # SCRATCH SCRIPT [ARG...]
         umask "$other_umask"
         export LOCPATH=$locales TZ=GMT-14 LC_ALL=$other_locale LANG=$other_locale LANGUAGE=it
         echo "clock +61h, TZ=$TZ, umask $(umask), LC_ALL=$LC_ALL, LANGUAGE=$LANGUAGE, from a clone in $long_path"
-        faketime -f +61h "$long_path/ombrastro/$script" "${args[@]}" >/dev/null
+        NO_FAKE_STAT=1 faketime -f +61h "$long_path/ombrastro/$script" "${args[@]}" >/dev/null
     )
 }
 
