@@ -8,7 +8,9 @@
 #
 # in_web_root COMMAND... runs a command inside it as root, in a mount
 # namespace of its own: /proc and /dev are mounted there for that command
-# alone and are gone when it ends, however it ends.
+# alone and are gone when it ends, however it ends. It has an environment
+# of its own; a library that the host preloads (faketime's, in the second
+# build of scripts/check-web) is not looked for inside.
 
 web_suite=trixie
 web_packages=(emscripten qt6-base-dev qt6-base-dev-tools cmake ninja-build g++ dpkg-dev)
@@ -26,7 +28,7 @@ in_web_root() {
         root=$1; shift
         mount -t proc proc "$root/proc" &&
         mount --rbind /dev "$root/dev" &&
-        exec chroot "$root" env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin \
+        exec env -u LD_PRELOAD chroot "$root" env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin \
             HOME=/root LANG=C.UTF-8 TZ=UTC DEBIAN_FRONTEND=noninteractive \
             EMSDK='"$web_emsdk"' ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH} "$@"
     ' in_web_root "$web_root" "$@"

@@ -8,7 +8,7 @@ add_test(NAME accessibility
 set(accessibility_env ${OMBRASTRO_TEST_ENV})
 list(FILTER accessibility_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
 set_tests_properties(accessibility PROPERTIES
-    ENVIRONMENT "${accessibility_env}" TIMEOUT 90 SKIP_RETURN_CODE 77)
+    ENVIRONMENT "${accessibility_env}" TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS screenreader)
 
 # The screen-reader check: Orca reads a whole game played with the keyboard
 # on the real program.
@@ -17,4 +17,4 @@ add_test(NAME screenreader
             /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/accessibility/screenreader_test.py
             $<TARGET_FILE:ombrastro>)
 set_tests_properties(screenreader PROPERTIES
-    ENVIRONMENT "${accessibility_env}" TIMEOUT 120 SKIP_RETURN_CODE 77)
+    ENVIRONMENT "${accessibility_env}" TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS screenreader)

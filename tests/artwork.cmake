@@ -20,10 +20,10 @@ if(TARGET ombrastro-artwork)
             -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/artwork-regenerated
             "-DICON_SIZES=${OMBRASTRO_ICON_SIZES};${OMBRASTRO_WEB_ICON_SIZES}"
             -P ${PROJECT_SOURCE_DIR}/tools/compareassets.cmake)
-    set_tests_properties(artwork_reproducible PROPERTIES ENVIRONMENT "${OMBRASTRO_TEST_ENV}")
+    set_tests_properties(artwork_reproducible PROPERTIES ENVIRONMENT "${OMBRASTRO_TEST_ENV}" LABELS artwork)
 endif()
 
 # The pictures on a desktop scaled to 200 %: a game window at a device pixel
 # ratio of 2 must show them scaled straight to its device pixels.
-ombrastro_add_test(tst_hidpi LIBS ombrastro_ui)
+ombrastro_add_test(tst_hidpi LABELS widget LIBS ombrastro_ui)
 set_tests_properties(tst_hidpi PROPERTIES ENVIRONMENT "${OMBRASTRO_TEST_ENV};QT_SCALE_FACTOR=2")

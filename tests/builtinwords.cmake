@@ -8,6 +8,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
             -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_CURRENT_LIST_FILE})
+    set_tests_properties(builtinwords_spelling PROPERTIES LABELS wordtable)
     return()
 endif()
 

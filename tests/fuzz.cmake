@@ -17,7 +17,7 @@ function(ombrastro_add_fuzz_test name)
             -DQt6_DIR=${Qt6_DIR}
             -DFUZZ_SECONDS=20
             -P ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/run.cmake)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 280)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 280 LABELS fuzz)
 endfunction()
 
 ombrastro_add_fuzz_test(wordfile_fuzz TARGET fuzz_wordfile CORPUS wordfile)

@@ -29,6 +29,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
             -DLINKS_FILE=${CMAKE_CURRENT_BINARY_DIR}/layers-links.txt
             -DDRAWING_HEADERS_FILE=${CMAKE_CURRENT_BINARY_DIR}/layers-drawing-headers.txt
             -P ${CMAKE_CURRENT_LIST_FILE})
+    set_tests_properties(layers PROPERTIES LABELS unit)
     return()
 endif()
 

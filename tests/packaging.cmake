@@ -12,7 +12,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
             -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-layout
             "-DICON_SIZES=${OMBRASTRO_ICON_SIZES}"
             -P ${CMAKE_CURRENT_LIST_FILE})
-    set_tests_properties(install_layout PROPERTIES ENVIRONMENT "${OMBRASTRO_TEST_ENV}")
+    set_tests_properties(install_layout PROPERTIES ENVIRONMENT "${OMBRASTRO_TEST_ENV}" LABELS install)
 
     # The play command's no-display path on the test build's program. Leak
     # checking is off: the test is about the server, and the program's leaks
@@ -23,7 +23,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     add_test(NAME vnc_play
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/vnc/check-vnc-play.sh
             ${PROJECT_SOURCE_DIR}/scripts/vnc-run $<TARGET_FILE:ombrastro>)
-    set_tests_properties(vnc_play PROPERTIES ENVIRONMENT "${vnc_env}" TIMEOUT 60)
+    set_tests_properties(vnc_play PROPERTIES ENVIRONMENT "${vnc_env}" TIMEOUT 60 LABELS e2e)
 
     # The installed program, from the example words to the player's own, under
     # an X server of its own.
@@ -32,7 +32,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     add_test(NAME e2e_ownwords
         COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xserver --
                 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ownwords.sh ${CMAKE_BINARY_DIR})
-    set_tests_properties(e2e_ownwords PROPERTIES ENVIRONMENT "${ownwords_env}" TIMEOUT 180)
+    set_tests_properties(e2e_ownwords PROPERTIES ENVIRONMENT "${ownwords_env}" TIMEOUT 180 LABELS e2e)
 
     # The same program, and the example words' button, against a full disk,
     # a read-only one and one too small for the example, each a real tmpfs
@@ -41,7 +41,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
         COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xserver --
                 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/diskfaults.sh ${CMAKE_BINARY_DIR} $<TARGET_FILE:tst_ownwords>)
     set_tests_properties(e2e_disk_faults PROPERTIES
-        ENVIRONMENT "${ownwords_env}" TIMEOUT 180 SKIP_RETURN_CODE 77)
+        ENVIRONMENT "${ownwords_env}" TIMEOUT 180 SKIP_RETURN_CODE 77 LABELS e2e)
     return()
 endif()
 

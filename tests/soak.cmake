@@ -11,4 +11,4 @@ add_test(NAME soak COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xserver -- $<TARGE
 # The program draws on the X server started for it, not offscreen.
 set(soak_env ${OMBRASTRO_TEST_ENV})
 list(FILTER soak_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
-set_tests_properties(soak PROPERTIES ENVIRONMENT "${soak_env}" TIMEOUT 120)
+set_tests_properties(soak PROPERTIES ENVIRONMENT "${soak_env}" TIMEOUT 120 LABELS e2e)

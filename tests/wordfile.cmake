@@ -3,7 +3,7 @@
 
 # The word-file messages as texts, and their box on the smallest screen the
 # game is played on: the offscreen platform set up as one 1024 x 768 screen.
-ombrastro_add_test(tst_wordfilemessages LIBS ombrastro_ui)
+ombrastro_add_test(tst_wordfilemessages LABELS widget LIBS ombrastro_ui)
 set(small_screen_env ${OMBRASTRO_TEST_ENV})
 list(FILTER small_screen_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
 list(APPEND small_screen_env

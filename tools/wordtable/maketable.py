@@ -6,7 +6,9 @@ The table keeps the shape of the game's original word list: the same size,
 length spread, first and last entries, X words, repeat counts and the three
 runs of entries that occur twice; only its words are our own.
 
-Usage: maketable.py [--check]   (--check compares instead of writing)
+Usage: maketable.py [--check | --output FILE]
+  --check        compares instead of writing
+  --output FILE  writes the table to FILE instead (the tests compare it)
 """
 import collections
 import pathlib
@@ -266,13 +268,19 @@ def main():
     check(table)
     spelling(table)
     text = render(table)
-    if "--check" in sys.argv[1:]:
+    args = sys.argv[1:]
+    if "--check" in args:
         if OUTPUT.read_text(encoding="ascii") != text:
             sys.exit(f"{OUTPUT} is not what words.txt gives")
         print("table up to date")
         return
-    OUTPUT.write_text(text, encoding="ascii")
-    print(f"wrote {OUTPUT}")
+    output = OUTPUT
+    if args[:1] == ["--output"]:
+        if len(args) != 2:
+            sys.exit("usage: maketable.py [--check | --output FILE]")
+        output = pathlib.Path(args[1])
+    output.write_text(text, encoding="ascii")
+    print(f"wrote {output}")
 
 
 if __name__ == "__main__":
