@@ -13,8 +13,8 @@
 #include "sharelistwindow.h"
 #include "windowmessage.h"
 #include "wordfile.h"
-#include "wordfolders.h"
 #include "wordfilemessages.h"
+#include "wordfolders.h"
 #include "wordlist.h"
 
 #include <QMessageBox>

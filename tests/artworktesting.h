@@ -3,19 +3,17 @@
 
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
 #include <QRect>
 #include <QRgb>
 #include <QSet>
-#include <QTest>
 #include <QtEndian>
 
 #include <gif_lib.h>
 
-#include <array>
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace ArtworkTesting {

@@ -3,20 +3,15 @@
 
 #pragma once
 
-#include "builtinwords.h"
 #include "gamewindow.h"
-#include "gamewindowdesign.h"
-#include "wordfile.h"
 #include "windowtesting.h"
 
-#include <QElapsedTimer>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
+#include <QList>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
+
+#include <chrono>
+#include <memory>
 
 namespace GameWindowTesting {
 

@@ -44,8 +44,6 @@ foreach(entry IN LISTS entries)
     string(REGEX REPLACE "^[^=]*=" "" linked "${entry}")
     string(REPLACE "|" ";" linked "${linked}")
     foreach(item IN LISTS linked)
-        # A generator expression of ours, or what CMake wraps a private link in.
-        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
         if(NOT item IN_LIST allowed)
             list(APPEND faults "${library} links ${item}")
         endif()

@@ -6,29 +6,18 @@
 
 #include "gamewindow.h"
 #include "navigator.h"
-#include "newfile.h"
 #include "ownwordfile.h"
 #include "windowtesting.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
-#include <functional>
+#include <chrono>
 #include <memory>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 namespace OwnWordsTesting {
 

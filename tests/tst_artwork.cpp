@@ -2,20 +2,12 @@
 // the colours of wood, rope and iron, and the part each stage adds.
 #include "artworktesting.h"
 
-#include <QFile>
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
 #include <QRect>
 #include <QRgb>
 #include <QSet>
 #include <QTest>
-#include <QtEndian>
 
 #include <gif_lib.h>
-
-#include <array>
-#include <vector>
 
 using namespace ArtworkTesting;
 

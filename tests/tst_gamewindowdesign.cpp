@@ -8,14 +8,9 @@
 #include "windowtesting.h"
 #include "wordfile.h"
 
-#include <QElapsedTimer>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 using namespace GameWindowTesting;
 

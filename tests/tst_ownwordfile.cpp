@@ -7,21 +7,12 @@
 #include "ownwordstesting.h"
 #include "windowtesting.h"
 
-#include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
-
-#include <functional>
-#include <memory>
 
 #ifdef Q_OS_WIN
 #include <windows.h>

@@ -14,14 +14,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
-
-#include <functional>
-#include <memory>
 
 #ifdef Q_OS_WIN
 #include <windows.h>

@@ -2,20 +2,15 @@
 // cyan title bar, as the program loads it, and the rendered PNG sizes.
 #include "artworktesting.h"
 
-#include <QFile>
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
-#include <QRect>
 #include <QRgb>
-#include <QSet>
 #include <QTest>
 #include <QtEndian>
 
 #include <gif_lib.h>
 
 #include <array>
-#include <vector>
 
 using namespace ArtworkTesting;
 

@@ -52,8 +52,9 @@ public:
     /// game plays for now, for the player to keep.
     void showLinkList(const QStringList &words);
 
-    /// Opens "Condividi le parole" on the list as the game would play it;
-    /// a list that cannot be played gets the word-file message instead.
+    /// Asks for "Condividi le parole" on the list as the game would play it
+    /// (shareRequested()); a list that cannot be played gets the word-file
+    /// message instead.
     void share();
 
 signals:

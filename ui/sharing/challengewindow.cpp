@@ -1,10 +1,10 @@
 // "Sfida un amico": a friend's word made into a link.
 #include "challengewindow.h"
 
+#include "companionword.h"
 #include "device.h"
 #include "fonts.h"
 #include "gallowspictures.h"
-#include "companionword.h"
 #include "linkpanel.h"
 #include "sharedlink.h"
 
