@@ -63,7 +63,7 @@ export function pageSuite(engineName) {
                 t.skip(`cannot be checked in this engine: ${engine.lacks[needs]}`);
                 return;
             }
-            await play(t, name, run, { site, engine, unexplained });
+            await playOnceMore(t, name, run, { site, engine, unexplained });
         });
 
         const expectedErrors = [noSiteWordFile];
@@ -81,6 +81,30 @@ export function pageSuite(engineName) {
             expect(unexplained.length === 0, unexplained.join('\n  '));
         });
     });
+}
+
+// An error that says the browser's own process for the page died under it
+// (WebKitGTK's "WebProcess CRASHED", Chromium's "Target crashed"), which no
+// page can cause or catch, unlike a trap or an exception of the program.
+const engineCrash = /WebProcess CRASHED|Target crashed|Page crashed/u;
+
+// Plays a check; one whose engine's process died under it is played once
+// more, in new contexts, and its report says so. A second crash fails it,
+// and so does every fault of the page or of the program, the first time.
+async function playOnceMore(t, name, run, options) {
+    const problems = [];
+    try {
+        await play(t, name, run, { ...options, unexplained: problems });
+    } catch (error) {
+        if (!engineCrash.test(String(error?.message ?? error)) || t.signal.aborted)
+            throw error;
+        t.diagnostic(`the engine's process crashed: ${String(error.message).split('\n')[0].slice(0, 300)}; ` +
+                     'the check is played once more in new contexts');
+        problems.length = 0;
+        await play(t, name, run, { ...options, unexplained: problems });
+    } finally {
+        options.unexplained.push(...problems);
+    }
 }
 
 // Plays one check for its test `t`. Its contexts close when it ends, or
@@ -124,6 +148,10 @@ async function play(t, name, run, { site, engine, unexplained }) {
         if (note)
             t.diagnostic(note);
     } catch (error) {
+        // A check that waited in vain on a page whose process had died.
+        const crash = contexts.map((context) => context.crashed?.()).find(Boolean);
+        if (crash && !engineCrash.test(error?.message ?? ''))
+            error.message = `${error.message}; the browser said: ${crash}`;
         for (const page of pages) {
             for (const problem of page.problems)
                 t.diagnostic(`the page said: ${problem}`);

@@ -276,6 +276,8 @@ async function webkitContext(initScripts, token, options) {
     };
     let open = null;
     return {
+        // What the browser said when its process for the page died, if it did.
+        crashed: () => /CRASHED/u.test(driver.log.join('')) ? driver.log.join('').slice(-2000) : null,
         async addInitScript(script) {
             scripts.push(script);
         },
