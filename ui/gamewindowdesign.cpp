@@ -95,6 +95,7 @@ constexpr int kMaxKeyHeight = 64;
 constexpr int kButtonHeight = 48;
 constexpr int kLetterBoxWidth = 64;
 constexpr int kSmallestGallows = 96;
+constexpr int kWideButton = 128;     // "Ancora" or "Menu" with room around its caption
 
 struct KeyGrid
 {
@@ -251,7 +252,7 @@ GameWindowDesign::TouchLayout keysAcross(GameWindowDesign::TouchLayout layout, Q
     // the gallows.
     int side = std::min(top, inner.width() - kTouchSpacing - columnWidth);
     const int rowWidth = inner.width() - side - kTouchSpacing;
-    const bool labelInRow = rowWidth - label.width() - kLetterBoxWidth - 3 * kTouchSpacing >= 2 * 96;
+    const bool labelInRow = rowWidth - label.width() - kLetterBoxWidth - 3 * kTouchSpacing >= 2 * kWideButton;
     if (!labelInRow)
         side = std::min(side, top - label.height() - kTouchSpacing);
     if (side < kSmallestGallows)
