@@ -253,11 +253,11 @@ GameWindowDesign::TouchLayout keysAcross(GameWindowDesign::TouchLayout layout, Q
     int side = std::min(top, inner.width() - kTouchSpacing - columnWidth);
     const int rowWidth = inner.width() - side - kTouchSpacing;
     const bool labelInRow = rowWidth - label.width() - kLetterBoxWidth - 3 * kTouchSpacing >= 2 * kWideButton;
-    if (!labelInRow)
-        side = std::min(side, top - label.height() - kTouchSpacing);
+    const int gallowsRoom = labelInRow ? top : top - label.height() - kTouchSpacing;
+    side = std::min(side, gallowsRoom);
     if (side < kSmallestGallows)
         return {};
-    layout.images = QRect(inner.x(), inner.y() + (top - side) / 2, side, side);
+    layout.images = QRect(inner.x(), inner.y() + (gallowsRoom - side) / 2, side, side);
 
     const int x = inner.x() + side + kTouchSpacing;
     const int width = inner.right() + 1 - x;
