@@ -43,6 +43,8 @@ void addSizes()
         {"phone on its side 844x390", {844, 390}}, {"tablet upright 810x1080", {810, 1080}},
         {"tablet on its side 1080x810", {1080, 810}}, {"small phone upright 375x667", {375, 667}},
         {"small phone on its side 667x375", {667, 375}},
+        // A phone on its side showing a page laid out for its upright width.
+        {"page 680 wide on its side", {680, 314}},
     };
     for (const auto &[name, screen] : screens)
         QTest::newRow(name) << QSize(screen.width(), screen.height() - kTitleBar);

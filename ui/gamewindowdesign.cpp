@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 QRect GameWindowDesign::letterKey(int index) const
 {
@@ -229,49 +230,58 @@ GameWindowDesign::TouchLayout keysAcross(GameWindowDesign::TouchLayout layout, Q
     const int letterBoxHeight = std::max(kTouchTarget, layout.text3Pixels * 8 / 5);
     const int rowHeight = std::max(kButtonHeight, letterBoxHeight);
     const QSize label = label1Size(layout.label1Pixels);
-    // The rest needs a column as wide as a phone upright.
-    const int columnWidth = std::max(inner.width() * 2 / 5, 344);
-    const int messageTall = messageHeight(layout.text1Pixels, columnWidth);
-    const int columnHeight = wordHeight + messageTall + rowHeight + 2 * kTouchSpacing;
+    // The message's height for each width of the column, worked out once.
+    std::map<int, int> messageHeights;
+    auto messageTall = [&](int width) {
+        auto [found, added] = messageHeights.try_emplace(width, 0);
+        if (added)
+            found->second = messageHeight(layout.text1Pixels, width);
+        return found->second;
+    };
 
-    // Keys wider than tall, as on a phone turned on its side; lower still
-    // where the rest needs the height.
+    // Keys wider than tall, as on a phone turned on its side, lower where
+    // the rest needs the height; then the largest gallows that leaves the
+    // rest room beside it.
     int keyHeight = std::clamp(std::min(grid.keyWidth, kMaxKeyHeight) * 4 / 5, kTouchTarget, kMaxKeyHeight);
-    auto above = [&] { return inner.height() - keyGridHeight(grid, keyHeight) - kTouchSpacing; };
-    while (keyHeight > kTouchTarget && above() < std::max(columnHeight, kSmallestGallows + label.height() + kTouchSpacing))
-        --keyHeight;
-    const int top = above();
-    if (top < columnHeight)
-        return {};
+    int top = 0;
+    int side = 0;
+    bool labelInRow = false;
+    for (;; --keyHeight) {
+        top = inner.height() - keyGridHeight(grid, keyHeight) - kTouchSpacing;
+        for (side = std::min(top, inner.width() / 2); side >= kSmallestGallows; side -= 4) {
+            const int columnWidth = inner.width() - side - kTouchSpacing;
+            // "Ombrastro 1.0" beside the buttons where the row has room, else
+            // under the gallows.
+            labelInRow = columnWidth - label.width() - kLetterBoxWidth - 3 * kTouchSpacing >= 2 * kWideButton;
+            const int gallowsRoom = labelInRow ? top : top - label.height() - kTouchSpacing;
+            const int columnHeight = wordHeight + messageTall(columnWidth) + rowHeight + 2 * kTouchSpacing;
+            if (side <= gallowsRoom && columnHeight <= top)
+                break;
+        }
+        if (side >= kSmallestGallows)
+            break;
+        if (keyHeight == kTouchTarget || grid.keyWidth < kTouchTarget)
+            return {};
+    }
 
     const int keysTop = inner.bottom() + 1 - keyGridHeight(grid, keyHeight);
     placeKeys(layout, QRect(inner.x(), keysTop, inner.width(), keyGridHeight(grid, keyHeight)), grid, keyHeight);
     layout.keyPixels = std::clamp(std::min(grid.keyWidth, keyHeight) * 9 / 20, kTouchBodyPixels, 28);
 
-    // "Ombrastro 1.0" beside the buttons where the row has room, else under
-    // the gallows.
-    int side = std::min(top, inner.width() - kTouchSpacing - columnWidth);
-    const int rowWidth = inner.width() - side - kTouchSpacing;
-    const bool labelInRow = rowWidth - label.width() - kLetterBoxWidth - 3 * kTouchSpacing >= 2 * kWideButton;
     const int gallowsRoom = labelInRow ? top : top - label.height() - kTouchSpacing;
-    side = std::min(side, gallowsRoom);
-    if (side < kSmallestGallows)
-        return {};
     layout.images = QRect(inner.x(), inner.y() + (gallowsRoom - side) / 2, side, side);
+    if (!labelInRow)
+        layout.label1 = QRect(inner.x(), inner.y() + top - label.height(), label.width(), label.height());
 
     const int x = inner.x() + side + kTouchSpacing;
     const int width = inner.right() + 1 - x;
-    int y = inner.y();
-    layout.text2 = QRect(x, y, width, wordHeight);
-    y += wordHeight + kTouchSpacing;
-    layout.text1 = QRect(x, y, width, messageHeight(layout.text1Pixels, width));
+    layout.text2 = QRect(x, inner.y(), width, wordHeight);
+    layout.text1 = QRect(x, inner.y() + wordHeight + kTouchSpacing, width, messageTall(width));
     const int rowTop = inner.y() + top - rowHeight;
     int rowLeft = x;
     if (labelInRow) {
         layout.label1 = QRect(x, rowTop + (rowHeight - label.height()) / 2, label.width(), label.height());
         rowLeft += label.width() + kTouchSpacing;
-    } else {
-        layout.label1 = QRect(inner.x(), inner.y() + top - label.height(), label.width(), label.height());
     }
     const int buttonWidth = (inner.right() + 1 - rowLeft - kLetterBoxWidth - 2 * kTouchSpacing) / 2;
     layout.command27 = QRect(rowLeft, rowTop, buttonWidth, rowHeight);
