@@ -1,6 +1,8 @@
 # Widget tests of the windows, on the offscreen platform.
 ombrastro_add_test(tst_gamewindow LABELS widget LIBS ombrastro_ui)
 ombrastro_add_test(tst_gamewindowdesign LABELS widget LIBS ombrastro_ui)
+# The game windows in the touch design, upright and on its side.
+ombrastro_add_test(tst_gamewindowtouch LABELS widget LIBS ombrastro_ui)
 ombrastro_add_test(tst_navigation LABELS widget LIBS ombrastro_app)
 ombrastro_add_test(tst_wordfilewindows LABELS widget LIBS ombrastro_app)
 # The player's own word file and the file named on the command line.

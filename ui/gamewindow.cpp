@@ -5,6 +5,7 @@
 
 #include "gallowspictures.h"
 #include "gallowsstages.h"
+#include "screendesign.h"
 #include "spokentexts.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ GameWindow *GameWindow::createForm3(const QString &companionEntry)
 
 GameWindow::GameWindow(Kind kind, const GameWindowDesign &design)
     : kind_(kind)
+    , design_(design)
     , tabOrder_(design.tabOrder)
 {
     // A precise timer: a lock ends within a millisecond or two of its length.
@@ -62,6 +64,7 @@ GameWindow::GameWindow(Kind kind, const GameWindowDesign &design)
     createControls(design);
     setTabOrder(design);
     connect(qApp, &QApplication::focusChanged, this, &GameWindow::takeBackAnnouncement);
+    ScreenDesign::manage(this, design.clientSize, [this](bool touch) { layOut(touch); });
 }
 
 // Destroying the controls moves the focus; a window half destroyed must no
@@ -96,6 +99,7 @@ void GameWindow::NewWord()
     const QString word = kind_ == Kind::Form3 ? companionEntry_.toUpper() : words_.PickWord(random_);
     if (game_.StartGame(word) == Game::StartResult::Started) {
         text2_->setText(game_.maskedWord());
+        fitMaskedWord();
         command27_->hide();
         text1_->hide();
         announce(SpokenTexts::newWord(game_.maskedWord()));
@@ -268,9 +272,13 @@ void GameWindow::ShowNextStage()
     }
 }
 
+// A picture is decoded when first shown, and again when shown in a square
+// of another size than its last (the touch design follows the screen).
 void GameWindow::loadPicture(QLabel *image, int stage)
 {
-    if (image->pixmap().isNull())
+    const QPixmap shown = image->pixmap();
+    if (shown.isNull() || shown.deviceIndependentSize().toSize() != image->size()
+        || shown.devicePixelRatio() != devicePixelRatioF())
         image->setPixmap(GallowsPictures::scaled(stage, image->size(), devicePixelRatioF()));
 }
 

@@ -86,6 +86,8 @@ private:
 
     void createControls(const GameWindowDesign &design);
     void setTabOrder(const GameWindowDesign &design);
+    void layOut(bool touch);
+    void fitMaskedWord();
     void Form_Load(WordList words);
     void NewWord();
     void letterKeyClicked(int index);
@@ -110,7 +112,11 @@ private:
     void takeBackAnnouncement(QWidget *focusLeft, QWidget *focusNow);
 
     const Kind kind_;
+    const GameWindowDesign &design_;
     const GameWindowDesign::TabOrder tabOrder_;
+    // Whether the controls stand in the touch design now: only their
+    // layout and the masked word's size follow it.
+    bool touchDesign_ = false;
     Game game_;
     WordList words_;
     RandomSource random_;
