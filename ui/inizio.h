@@ -28,7 +28,11 @@ signals:
     void companionWordChosen();
 
 private:
-    QPlainTextEdit *createHelpBox(const QString &name, const QRect &rect, const QString &text);
+    QPlainTextEdit *createHelpBox(const QString &name, const QString &text);
+    /// Places the controls: the design's rectangles, or in the touch design
+    /// one column (two side by side where one does not fit) for size().
+    void layOut(bool touch);
+    void layOutForTouch();
 
     WrappingButton *command1_ = nullptr;
     WrappingButton *command2_ = nullptr;

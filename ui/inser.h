@@ -24,6 +24,10 @@ signals:
 
 private:
     void Command1_Click();
+    /// Places the controls: the design's rectangles, or in the touch design
+    /// all of them at the top, above the screen's keyboard.
+    void layOut(bool touch);
+    void layOutForTouch();
 
     QGroupBox *frame1_ = nullptr;
     QLineEdit *text1_ = nullptr;

@@ -83,6 +83,9 @@ public:
         layOut_(touch_);
     }
 
+    const QWidget *window() const { return window_; }
+    bool touch() const { return touch_; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -144,6 +147,15 @@ bool isTouch(const QWidget *window, QSize designSize)
     const QRect available = availableArea(window);
     const QSize frame = designSize.grownBy(frameMargins(window));
     return available.isValid() && (frame.width() > available.width() || frame.height() > available.height());
+}
+
+bool hasTouchDesign(const QWidget *window)
+{
+    for (const DesignKeeper *keeper : DesignKeeper::keepers()) {
+        if (keeper->window() == window)
+            return keeper->touch();
+    }
+    return false;
 }
 
 QRect touchArea(const QWidget *window)

@@ -43,6 +43,11 @@ void stopFollowing();
 /// area), is laid out in the touch design now.
 bool isTouch(const QWidget *window, QSize designSize);
 
+/// Whether \a window, kept by manage(), was last laid out in the touch
+/// design; false for a window that manage() does not keep. For what
+/// belongs to a window, such as its messages, to take the same design.
+bool hasTouchDesign(const QWidget *window);
+
 /// The client area that a window in the touch design fills: the screen's
 /// available area less the window's frame (its title stays visible).
 QRect touchArea(const QWidget *window);

@@ -1,7 +1,11 @@
 // A message box that stays over its window, whole on the screen.
 #include "windowmessage.h"
 
+#include "screendesign.h"
+
+#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -9,6 +13,10 @@
 #include <algorithm>
 
 namespace {
+
+// In the touch design a message is as wide as the screen, up to this: on a
+// tablet, lines that still read at a glance.
+constexpr int kTouchMessageWidth = 640;
 
 // On X11 a window manager places a new window when it maps it, so where the
 // window is becomes known only once it is exposed; without a window manager
@@ -54,12 +62,67 @@ bool WindowMessage::eventFilter(QObject *watched, QEvent *event)
 
 void WindowMessage::showEvent(QShowEvent *event)
 {
+    if (!event->spontaneous() && !touch_ && parentWidget()
+        && ScreenDesign::hasTouchDesign(parentWidget()->window()))
+        takeTouchDesign();
     // The box takes its final size here, and Qt centres it by a guess at the
     // window's frame; the native window is not mapped yet, so the message
     // appears where it is moved now.
     QMessageBox::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        fitTouchDesign();
         setGeometry(centredGeometry());
+    }
+}
+
+bool WindowMessage::event(QEvent *event)
+{
+    // QMessageBox sizes itself again for its design whenever its layout
+    // asks: the touch design's width follows.
+    const bool result = QMessageBox::event(event);
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        fitTouchDesign();
+    return result;
+}
+
+// The text and buttons of the touch design; the size follows in
+// fitTouchDesign(), once QMessageBox has found its own.
+void WindowMessage::takeTouchDesign()
+{
+    touch_ = true;
+    setFont(ScreenDesign::withPixelSize(font(), ScreenDesign::kTouchBodyPixels));
+    for (QAbstractButton *button : buttons())
+        button->setMinimumSize(std::max(button->minimumWidth(), 2 * ScreenDesign::kTouchTarget),
+                               ScreenDesign::kTouchTarget);
+    // A turned device: as wide as the screen is now, and over the window
+    // where it is laid out again.
+    if (const QWindow *owner = ownersWindow()) {
+        if (QScreen *screen = owner->screen())
+            connect(screen, &QScreen::availableGeometryChanged, this, &WindowMessage::screenChanged);
+    }
+}
+
+// In the touch design: as wide as the screen lets it, up to
+// kTouchMessageWidth, and no higher than the screen, frames included.
+void WindowMessage::fitTouchDesign()
+{
+    const QWindow *owner = ownersWindow();
+    if (!touch_ || !owner || !owner->screen())
+        return;
+    const QMargins margins = owner->frameMargins();
+    const QSize room = owner->screen()->availableGeometry().size().shrunkBy(margins);
+    const int width = std::min(room.width(), std::max(this->width(), kTouchMessageWidth));
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                      : layout()->totalMinimumSize().height();
+    setFixedSize(width, std::min(height, room.height()));
+}
+
+void WindowMessage::screenChanged()
+{
+    if (!isVisible())
+        return;
+    fitTouchDesign();
+    setGeometry(centredGeometry());
 }
 
 QWindow *WindowMessage::ownersWindow() const

@@ -11,7 +11,9 @@ class QWindow;
 /// The message leaves the window usable: its keys, "Menu" and its close box
 /// act while the message is up, and closing the window takes the message
 /// with it. It is a transient child of the window, and it appears centred
-/// over the window's frame, already in place when it is first drawn.
+/// over the window's frame, already in place when it is first drawn. Over a
+/// window in the touch design it takes that design too: larger text and
+/// buttons, as wide as the screen allows.
 class WindowMessage final : public QMessageBox
 {
     Q_OBJECT
@@ -26,10 +28,16 @@ public:
     void showOverWindow();
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWindow *ownersWindow() const;
     QRect centredGeometry() const;
+    void takeTouchDesign();
+    void fitTouchDesign();
+    void screenChanged();
+
+    bool touch_ = false;
 };
