@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -90,8 +91,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == window_) {
-            if (event->type() == QEvent::Show)
+            if (event->type() == QEvent::Show) {
                 apply();
+                // A window system may know the frame only once the window
+                // is on the screen (a web page's title bar): fitted again
+                // then, so that the title stays on the screen.
+                QTimer::singleShot(0, this, [this] {
+                    if (window_->isVisible())
+                        apply();
+                });
+            }
             else if (event->type() == QEvent::Resize && !applying_)
                 layOut_(touch_);
         }
