@@ -21,3 +21,5 @@ ombrastro_add_test(tst_accessibility LABELS widget LIBS ombrastro_ui)
 ombrastro_add_test(tst_sharedlink LABELS unit LIBS ombrastro_links ombrastro_zlib)
 # The windows that make a link, and the game that an opened link plays.
 ombrastro_add_test(tst_sharing LABELS widget LIBS ombrastro_app)
+# The program's own windows in their design and in the touch design.
+ombrastro_add_test(tst_ownwindowsdesign LABELS widget LIBS ombrastro_app)
