@@ -242,7 +242,7 @@ void OwnWordsWindow::layOut(bool touch)
         const int instructionsHeight = textHeight(instructions_, columnWidth);
         instructions_->setGeometry(x, y + spacing, columnWidth, instructionsHeight);
         y += spacing + instructionsHeight;
-        status_->setGeometry(x, y + spacing, columnWidth, std::max(0, this->height() - spacing - (y + spacing)));
+        status_->setGeometry(x, y + spacing, columnWidth, textHeight(status_, columnWidth));
         return;
     }
 
@@ -261,7 +261,7 @@ void OwnWordsWindow::layOut(bool touch)
     instructions_->setGeometry(spacing, y + spacing, inner, instructionsHeight);
     y += spacing + instructionsHeight;
     y = buttonRows(otherRows, spacing, inner, y + spacing);
-    status_->setGeometry(spacing, y + spacing, inner, std::max(statusHeight, this->height() - spacing - (y + spacing)));
+    status_->setGeometry(spacing, y + spacing, inner, textHeight(status_, inner));
 }
 
 QString OwnWordsWindow::listName()
