@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -87,8 +88,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == window_) {
-            if (event->type() == QEvent::Show)
+            if (event->type() == QEvent::Show) {
                 apply();
+                // A window learns its frame only once it is on the screen,
+                // after this event: the touch design's area, less the
+                // frame, is known then.
+                QTimer::singleShot(0, this, [this] {
+                    if (window_->isVisible())
+                        apply();
+                });
+            }
             else if (event->type() == QEvent::Resize && !applying_)
                 layOut_(touch_);
         }
