@@ -223,7 +223,11 @@ void TestOwnWindowsDesign::touchDesignFitsTheScreen_data()
                                                         {"phone 360x740", {360, 710}},
                                                         {"phone on its side 844x390", {844, 360}},
                                                         {"tablet 810x1080", {810, 1050}},
-                                                        {"tablet on its side 1080x810", {1080, 780}}};
+                                                        {"tablet on its side 1080x810", {1080, 780}},
+                                                        // and less the page's window frame, 4 px a side
+                                                        {"phone 390x844 framed", {382, 814}},
+                                                        {"phone 360x740 framed", {352, 710}},
+                                                        {"phone on its side 844x390 framed", {836, 360}}};
     for (const auto &[screen, client] : screens) {
         QTest::addRow("Le tue parole, %s", screen) << int(Kind::OwnWords) << client;
         QTest::addRow("Condividi le parole, %s", screen) << int(Kind::ShareList) << client;

@@ -210,10 +210,9 @@ void OwnWordsWindow::layOut(bool touch)
     // column at \a x, \a columnWidth wide; returns the bottom.
     const auto buttonRows = [&](std::initializer_list<std::pair<QPushButton *, QPushButton *>> rows, int x,
                                 int columnWidth, int y) {
-        const bool paired = 2 * widest + spacing <= columnWidth;
         const int half = (columnWidth - spacing) / 2;
         for (const auto &[first, second] : rows) {
-            if (paired) {
+            if (std::max(touchWidth(first, height), touchWidth(second, height)) <= half) {
                 first->setGeometry(x, y, half, height);
                 second->setGeometry(x + columnWidth - half, y, half, height);
                 y += height + spacing;
