@@ -31,3 +31,5 @@ list(FILTER touch_screens_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
 list(APPEND touch_screens_env
     "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/data/screens-touch.json")
 set_tests_properties(tst_starttouch PROPERTIES ENVIRONMENT "${touch_screens_env}")
+# The program's own windows in their design and in the touch design.
+ombrastro_add_test(tst_ownwindowsdesign LABELS widget LIBS ombrastro_app)

@@ -76,6 +76,7 @@ private:
     void showStatus();
     void showMessage(const QString &text, bool problem);
     bool changed() const;
+    void layOut(bool touch);
 
     KeptList &kept_;
     QLabel *instructions_ = nullptr;
@@ -89,4 +90,5 @@ private:
     QLabel *status_ = nullptr;
     bool closing_ = false;
     bool showingLinkList_ = false;
+    bool touch_ = false;
 };

@@ -30,6 +30,7 @@ protected:
 
 private:
     void makeLink();
+    void layOut(bool touch);
 
     QString pageAddress_;
     QGroupBox *wordFrame_ = nullptr;
@@ -38,4 +39,5 @@ private:
     QLabel *problemLabel_ = nullptr;
     LinkPanel *panel_ = nullptr;
     QPushButton *closeButton_ = nullptr;
+    bool touch_ = false;
 };

@@ -44,7 +44,19 @@ public:
     /// fields are read, and clicked to select, but not reached with Tab.
     void focusCopyButton();
 
+    /// Lays the panel out: in the design, at its own size (kWidth and
+    /// kHeight or kHeightWithEmbedCode); in the touch design, in the size
+    /// that its window gave it, with the QR code as large as fits. Laid out
+    /// again by itself when the text under the link comes or goes.
+    void layOut(bool touch);
+
 private:
+    /// Where the touch design's controls go, from the top of a column at
+    /// \a x, \a width wide; the QR code, \a qrSide a side (none when 0),
+    /// under the link, and "Salva il codice QR" in the column when
+    /// \a saveInColumn. Moves them only when \a apply; returns the bottom.
+    int touchColumn(int x, int width, int qrSide, bool saveInColumn, bool apply);
+    void showQrPicture();
     void copy(QLineEdit *field, const QString &copiedText);
     void saveQrCode();
     void say(const QString &text);
@@ -58,6 +70,9 @@ private:
     QPushButton *saveQr_ = nullptr;
     QLineEdit *embedField_ = nullptr;
     QPushButton *copyEmbed_ = nullptr;
+    QLabel *linkLabel_ = nullptr;
+    QLabel *embedLabel_ = nullptr;
     QImage qrCode_;
     QString qrFileName_;
+    bool touch_ = false;
 };

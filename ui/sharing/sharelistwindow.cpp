@@ -4,11 +4,23 @@
 #include "fonts.h"
 #include "gallowspictures.h"
 #include "linkpanel.h"
+#include "ownwindowcontrols.h"
 #include "qrcode.h"
+#include "screendesign.h"
 #include "sharedlink.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMargin = 12;
+constexpr int kPanelTop = 64;
+constexpr QSize kDesignSize(LinkPanel::kWidth + 2 * kMargin, kPanelTop + LinkPanel::kHeightWithEmbedCode + 52);
+
+} // namespace
 
 ShareListWindow::ShareListWindow(const QStringList &words, const QString &pageAddress, QWidget *parent)
     : QDialog(parent)
@@ -18,21 +30,20 @@ ShareListWindow::ShareListWindow(const QStringList &words, const QString &pageAd
     setWindowIcon(GallowsPictures::programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::NonModal);
-    constexpr int kMargin = 12;
-    resize(LinkPanel::kWidth + 2 * kMargin, 64 + LinkPanel::kHeightWithEmbedCode + 52);
+    resize(kDesignSize);
 
     const qsizetype count = words.size();
-    auto *intro = new QLabel(
+    intro_ = new QLabel(
         (count == 1 ? QStringLiteral("Chi apre questo link gioca la tua parola")
                     : QStringLiteral("Chi apre questo link gioca le tue %1 parole").arg(count))
             + QStringLiteral(" con \"Gioca con le Parole che vuoi inserire tu\", senza scriverle. "
                              "Nel link le parole sono compresse: non si leggono a colpo d'occhio, "
                              "ma chi lo decodifica le vede."),
         this);
-    intro->setObjectName(QStringLiteral("shareIntro"));
-    intro->setGeometry(kMargin, 8, LinkPanel::kWidth, 52);
-    intro->setWordWrap(true);
-    intro->setFont(DesignFonts::msSansSerif(8.25, true));
+    intro_->setObjectName(QStringLiteral("shareIntro"));
+    intro_->setGeometry(kMargin, 8, LinkPanel::kWidth, 52);
+    intro_->setWordWrap(true);
+    intro_->setFont(DesignFonts::msSansSerif(8.25, true));
 
     const QString overList = QStringLiteral(" Per dare alla classe una lista così lunga usa \"Salva sul "
                                             "dispositivo\" e metti il file Parole.txt sul sito, accanto alla "
@@ -58,6 +69,46 @@ ShareListWindow::ShareListWindow(const QStringList &words, const QString &pageAd
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::close);
 
     panel_->focusCopyButton();
+    ScreenDesign::manage(this, kDesignSize, [this](bool touch) { layOut(touch); });
+}
+
+void ShareListWindow::layOut(bool touch)
+{
+    const QFont face = DesignFonts::msSansSerif(8.25, true);
+    if (!touch) {
+        intro_->setFont(face);
+        closeButton_->setFont(face);
+        intro_->setGeometry(kMargin, 8, LinkPanel::kWidth, 52);
+        panel_->layOut(false);
+        panel_->move(kMargin, kPanelTop);
+        closeButton_->setGeometry(kDesignSize.width() - kMargin - 128, kDesignSize.height() - 44, 128, 32);
+        return;
+    }
+
+    using namespace OwnWindowControls;
+    const int spacing = ScreenDesign::kTouchSpacing;
+    const int height = touchHeight(size());
+    const QFont touchFace = ScreenDesign::withPixelSize(face, touchPixels(size()));
+    intro_->setFont(touchFace);
+    closeButton_->setFont(touchFace);
+    const int inner = width() - 2 * spacing;
+    const int closeWidth = touchWidth(closeButton_, height);
+    // On its side, "Chiudi" beside the words over the link; upright, at the
+    // bottom.
+    const bool closeBeside = width() > this->height();
+    const int introWidth = closeBeside ? inner - closeWidth - spacing : inner;
+    const int introHeight = std::max(textHeight(intro_, introWidth), closeBeside ? height : 0);
+    intro_->setGeometry(spacing, spacing, introWidth, introHeight);
+    int bottom = this->height() - spacing;
+    if (closeBeside) {
+        closeButton_->setGeometry(width() - spacing - closeWidth, spacing, closeWidth, height);
+    } else {
+        closeButton_->setGeometry(spacing, bottom - height, inner, height);
+        bottom -= height + spacing;
+    }
+    const int panelTop = spacing + introHeight + spacing;
+    panel_->setGeometry(spacing, panelTop, inner, std::max(0, bottom - panelTop));
+    panel_->layOut(true);
 }
 
 QString ShareListWindow::carried(const QStringList &words)

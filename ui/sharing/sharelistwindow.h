@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class LinkPanel;
+class QLabel;
 class QPushButton;
 
 /// "Condividi le parole": the player's list as a link, a QR code and the
@@ -24,6 +25,9 @@ public:
     static QString carried(const QStringList &words);
 
 private:
+    void layOut(bool touch);
+
+    QLabel *intro_ = nullptr;
     LinkPanel *panel_ = nullptr;
     QPushButton *closeButton_ = nullptr;
 };
