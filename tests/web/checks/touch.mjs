@@ -14,11 +14,11 @@
 
 import {
     CheckFailure, a11yElement, announcement, clickAt, design, expect, expectAccessible, keyRect, maskFits, maskOf, near,
-    pagePoint, pageState, shownA11y, shownWindows, tapOver, titles, until, waitForGuessResult, waitForNoWindow,
-    waitForWindow, windowByTitle,
+    pagePoint, pageState, shownA11y, shownWindows, tapOver, titles, until, waitForNoWindow, waitForWindow,
+    windowByTitle,
 } from '../lib.mjs';
 import { fragmentCarrying } from './sharing/format.mjs';
-import { startWindow } from './play.mjs';
+import { startWindow, waitForGuessResult } from './play.mjs';
 
 // Sizes of the touch design, from the platforms' guides (ui/common/
 // screendesign.h): a control at least 44 x 44 CSS pixels; body text at
