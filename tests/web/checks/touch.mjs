@@ -155,7 +155,7 @@ export async function pageDesign(page) {
 // How tall the masked word's capitals stand: the ink of Text2's letters on
 // its window's canvas, under its screen reader's element, from the top of
 // the tallest to the bottom of the lowest, in CSS pixels. The box's frame
-// (a row or a column inked almost whole) is left out. Null when the canvas
+// (its outer 4 pixels, and a row or a column inked almost whole) is left out. Null when the canvas
 // cannot be read.
 export async function maskInkHeight(page, window) {
     const box = a11yElement(window, 'Parola da indovinare');
@@ -169,10 +169,12 @@ export async function maskInkHeight(page, window) {
             return null;
         const place = canvas.getBoundingClientRect();
         const scale = canvas.width / place.width;
-        const x0 = Math.max(0, Math.round((rect.x - place.x) * scale));
-        const y0 = Math.max(0, Math.round((rect.y - place.y) * scale));
-        const w = Math.min(canvas.width - x0, Math.round(rect.width * scale));
-        const h = Math.min(canvas.height - y0, Math.round(rect.height * scale));
+        // Within the box's frame and its rounded corners: 4 pixels in.
+        const inset = 4;
+        const x0 = Math.max(0, Math.round((rect.x + inset - place.x) * scale));
+        const y0 = Math.max(0, Math.round((rect.y + inset - place.y) * scale));
+        const w = Math.min(canvas.width - x0, Math.round((rect.width - 2 * inset) * scale));
+        const h = Math.min(canvas.height - y0, Math.round((rect.height - 2 * inset) * scale));
         if (w <= 0 || h <= 0)
             return null;
         const data = context.getImageData(x0, y0, w, h).data;
