@@ -178,6 +178,11 @@ export async function qtWindows(page) {
                 a11y: a11y ? [...a11y.querySelectorAll('*')].map((element) => ({
                     tag: element.tagName.toLowerCase(),
                     id: element.id,
+                    className: element.getAttribute('class') ?? '',
+                    role: element.getAttribute('role') ?? '',
+                    readOnly: Boolean(element.readOnly) || element.getAttribute('aria-readonly') === 'true',
+                    // Where the element lies on the page: over its control.
+                    rect: box(element),
                     text: (text(element) ?? '').trim(),
                     name: element.getAttribute('name') ?? element.getAttribute('aria-label') ?? '',
                     description: element.getAttribute('aria-description') ?? '',
@@ -257,6 +262,17 @@ export async function clickAt(page, window, form, rect) {
 export async function tapAt(page, window, form, rect) {
     const point = await centre(page, window, form, rect);
     await page.touchscreen.tap(point.x, point.y);
+}
+
+// A tap at the middle of a rectangle of the page ({ x, y, width, height },
+// as an accessibility element's rect): the touch screen's in a context with
+// one (page.touch, set by whoever opened the page), a click elsewhere.
+export async function tapOver(page, rect) {
+    const [x, y] = [rect.x + rect.width / 2, rect.y + rect.height / 2];
+    if (page.touch)
+        await page.touchscreen.tap(x, y);
+    else
+        await page.mouse.click(x, y);
 }
 
 // The accessibility element of a window whose text (the name Qt gives it)

@@ -24,6 +24,7 @@ import { ownWordsChecks } from './ownwords.mjs';
 import { pageChecks } from './page.mjs';
 import { ansi, maskByGuess, noSiteWordFile, openFromStart, startWindow } from './play.mjs';
 import { sharingChecks } from './sharing/links.mjs';
+import { touchChecks } from './touch.mjs';
 import { wordFileChecks } from './wordfile.mjs';
 
 // A check that has not ended after five minutes fails.
@@ -76,6 +77,7 @@ export function pageSuite(engineName) {
         const offline = { folder, engine: () => engine, ansi, maskByGuess, openFromStart, startWindow, expectedErrors };
         installChecks(check, offline);
         visitChecks(check, offline);
+        touchChecks(check, { engineName });
 
         check('the page logs no console error of its own', async () => {
             expect(unexplained.length === 0, unexplained.join('\n  '));

@@ -90,18 +90,18 @@ function puppeteerContext(context, options, downloads, closeContext) {
         async newPage() {
             const page = await context.newPage();
             const viewport = options.viewport ?? { width: 1280, height: 800 };
-            await page.setViewport({
-                ...viewport,
+            const emulation = {
                 deviceScaleFactor: options.deviceScaleFactor ?? 1,
                 isMobile: Boolean(options.isMobile),
                 hasTouch: Boolean(options.hasTouch),
-            });
+            };
+            await page.setViewport({ ...viewport, ...emulation });
             for (const script of [fileChooserCatcher, ...initScripts])
                 await page.evaluateOnNewDocument(script);
             pages.push(page);
             if (offline)
                 await page.setOfflineMode(true);
-            return puppeteerPage(page, downloads);
+            return puppeteerPage(page, downloads, emulation);
         },
         async close() {
             await closeContext();
@@ -110,7 +110,7 @@ function puppeteerContext(context, options, downloads, closeContext) {
     };
 }
 
-function puppeteerPage(page, downloads) {
+function puppeteerPage(page, downloads, emulation) {
     // puppeteer's keyboard over BiDi takes the key's own character.
     const keyName = (key) => (key === 'Space' ? ' ' : key);
     const keyboard = {
@@ -173,6 +173,8 @@ function puppeteerPage(page, downloads) {
             }
             throw new Error(`no event "${name}" in this engine`);
         },
+        // The viewport at another size, as a device turned on its side.
+        setViewportSize: ({ width, height }) => page.setViewport({ width, height, ...emulation }),
         screenshot: (options) => page.screenshot(options),
         close: () => page.close(),
     };

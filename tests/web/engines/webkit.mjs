@@ -84,7 +84,7 @@ export async function launchWebKitEngine(initScripts) {
 }
 
 async function webkitContext(initScripts, token, options) {
-    const viewport = options.viewport ?? { width: 1280, height: 800 };
+    let viewport = options.viewport ?? { width: 1280, height: 800 };
     const scale = Math.max(1, Math.round(options.deviceScaleFactor ?? 1));
     const driver = await startWebKitDriver(scale > 1 ? { GDK_SCALE: String(scale) } : {});
     const scripts = [problemRecorder, fileChooserCatcher, downloadCatcher];
@@ -230,6 +230,13 @@ async function webkitContext(initScripts, token, options) {
             },
             touchscreen: {
                 tap: (x, y) => page.mouse.click(x, y),
+            },
+            // The viewport at another size, as a device turned on its side:
+            // the window sized again for it.
+            async setViewportSize(size) {
+                viewport = size;
+                sized = false;
+                await sizeWindow();
             },
             async addInitScript(script) {
                 scripts.push(script);
