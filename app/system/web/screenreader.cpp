@@ -19,6 +19,7 @@
 #include <emscripten/bind.h>
 
 #include <cstring>
+#include <utility>
 
 extern "C" {
 void ombrastro_turnOnScreenReaderView();
@@ -96,7 +97,11 @@ QLoggingCategory::CategoryFilter g_loggingFilter = nullptr;
 
 void withoutViewWarnings(QLoggingCategory *category)
 {
-    g_loggingFilter(category);
+    // Qt applies the filter to every category as it installs it, before it
+    // gives back the filter it replaces: the categories then keep the
+    // settings they have.
+    if (g_loggingFilter)
+        g_loggingFilter(category);
     if (std::strcmp(category->categoryName(), "qt.qpa.accessibility") == 0)
         category->setEnabled(QtWarningMsg, false);
 }
@@ -107,7 +112,7 @@ void turnOnView()
 {
     g_loggingFilter = QLoggingCategory::installFilter(withoutViewWarnings);
     ombrastro_pressViewButtons();
-    QLoggingCategory::installFilter(g_loggingFilter);
+    QLoggingCategory::installFilter(std::exchange(g_loggingFilter, nullptr));
     ViewPlaces::placeShownWindows();
 }
 
