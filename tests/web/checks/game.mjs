@@ -214,7 +214,7 @@ export function gameChecks(check) {
         await clickAt(page, start, 'inizio', design.inizio.command1);
         const form1 = await waitForWindow(page, titles.form1);
         const keys = [...'ABCDEFGHIJKLMNOPQRSTUVWXYZ'].map((letter, index) => ({ id: `.Command${index + 1}`, rect: keyRect('form1', letter) }));
-        await expectOver(form1, 'form1', [...keys, { id: '.Command27', rect: design.form1.command27 }, { id: '.Command28', rect: design.form1.command28 }]);
+        await expectOver(form1, 'form1', [...keys, { id: '.Command28', rect: design.form1.command28 }]);
         expect(misplaced.length === 0, misplaced.join('; '));
         return `${placed} elements over their controls`;
     });

@@ -336,10 +336,11 @@ export function sharingChecks(check, { design, startWindow, maskByGuess, expecte
     // fragment that is no link of the game's, leave the game as it is.
     check('a list link opened in the tab of the game plays its list, as a new tab does', async ({ site, engine }) =>
         inBrowsers(engine, expectedErrors, async ({ open }) => {
-            const page = await open(site.url);
+            // Each load of the page in the tab, counted in the tab's own storage.
+            const countLoads = () => sessionStorage.setItem('carichi', String(Number(sessionStorage.getItem('carichi') ?? 0) + 1));
+            const page = await open(site.url, { initScripts: [countLoads] });
             const start = await startWindow(page);
-            let loads = 0;
-            page.on('load', () => { loads += 1; });
+            const reloads = async () => Number(await page.evaluate(() => sessionStorage.getItem('carichi'))) - 1;
             const words = ['ORSO', 'LUPO', 'VOLPE'];
             const fragment = fragmentCarrying('p1.', words.join('\n'));
             const other = fragmentCarrying('p1.', 'TASSO\nRICCIO');
@@ -350,6 +351,7 @@ export function sharingChecks(check, { design, startWindow, maskByGuess, expecte
             }, `#${other}`);
             await until('the fragment "#inizio"', () => page.evaluate(() => location.hash === '#inizio'));
             const kept = await page.evaluate(() => window.__sempreAperta === true && document.body.dataset.stato);
+            const loads = await reloads();
             expect(kept === 'gioco' && loads === 0 && (await windowByTitle(page, titles.inizio))?.id === start.id,
                 `the page's own change of its address, or an anchor, started the page again (${loads} loads, data-stato ${JSON.stringify(kept)})`);
 
@@ -363,7 +365,8 @@ export function sharingChecks(check, { design, startWindow, maskByGuess, expecte
             await clickAt(page, again, 'inizio', design.inizio.command2);
             const mask = await maskByGuess(page, titles.form2, 'form2', 'X');
             expect(words.some((word) => maskFits(mask, word)), `Form2 plays "${mask}", no word of the link's list`);
-            expect(loads === 1, `the page loaded ${loads} times for one link`);
-            return `Form2 "${mask}" after ${loads} load`;
+            const linkLoads = await reloads();
+            expect(linkLoads === 1, `the page loaded ${linkLoads} times for one link`);
+            return `Form2 "${mask}" after ${linkLoads} load`;
         }));
 }
