@@ -1,5 +1,6 @@
 # Writes the page with the program's size in bytes, for the download's
 # progress. Usage: cmake -DWASM=... -DTEMPLATE=... -DOUTPUT=...
-#                        -DOMBRASTRO_PAGE_WIDTH=... -P page.cmake
+#                        -DOMBRASTRO_DESIGN_WIDTH=... -DOMBRASTRO_DESIGN_HEIGHT=...
+#                        -P page.cmake
 file(SIZE "${WASM}" OMBRASTRO_WASM_BYTES)
 configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)

@@ -13,8 +13,10 @@
 (() => {
     const script = document.currentScript;
     const wasmBytes = Number(script.dataset.wasmBytes) || 0;
-    // The widest window of the game, frame included, in CSS pixels.
-    const gameWidth = Number(script.dataset.larghezza) || 0;
+    // The widest and the tallest window of the game's design, frame
+    // included, in CSS pixels.
+    const designWidth = Number(script.dataset.larghezza) || 0;
+    const designHeight = Number(script.dataset.altezza) || 0;
 
     const body = document.body;
     const schermo = document.getElementById('schermo');
@@ -53,17 +55,44 @@
         return null;
     }
 
-    // The page's head lays a narrow screen out as wide as the widest window
-    // (index.html). Qt centres each window on the screen it finds when it
-    // starts, so it starts once the browser has applied that width.
-    async function narrowScreenLaidOut() {
-        const viewport = document.querySelector('meta[name="viewport"]');
-        if (!viewport || viewport.content !== `width=${gameWidth}`)
-            return;
-        const deadline = performance.now() + 2000;
-        while (window.innerWidth < gameWidth && performance.now() < deadline)
-            await new Promise(resolve => requestAnimationFrame(resolve));
+    // The page's touch design, chosen as the program chooses the windows'
+    // (ScreenDesign): on a touch screen (a coarse primary pointer), or on a
+    // screen smaller than the design's largest window. There the windows
+    // fill Qt's screen, and the corner's buttons take a strip of their own
+    // beside it, below the screen held upright, at its side turned on its
+    // side (data-disegno, data-striscia; pagina.css).
+    const coarsePointer = window.matchMedia('(pointer: coarse)');
+    function chooseDesign() {
+        const width = document.documentElement.clientWidth;
+        const height = document.documentElement.clientHeight;
+        const touch = coarsePointer.matches || width < designWidth || height < designHeight;
+        const design = touch ? 'tocco' : 'progetto';
+        const strip = !touch ? null : width > height ? 'lato' : 'basso';
+        if (body.dataset.disegno !== design)
+            body.dataset.disegno = design;
+        if (strip && body.dataset.striscia !== strip)
+            body.dataset.striscia = strip;
+        else if (!strip && 'striscia' in body.dataset)
+            delete body.dataset.striscia;
     }
+    chooseDesign();
+    window.addEventListener('resize', chooseDesign);
+    coarsePointer.addEventListener('change', chooseDesign);
+
+    // A link of the game's (a list, a friend's word: what the program reads
+    // from the address as it starts, links/sharedlink.cpp) opened where the
+    // game is already open, in the same tab or the installed app's window,
+    // changes only the fragment of the address: the page then starts again
+    // with it, as a new tab would, the service worker serving it offline.
+    // The fragment that the game started with never reloads it, nor does any
+    // other (an anchor of the page's); the page itself changes its address
+    // with the history's replaceState() only, which tells no hashchange.
+    const startedWith = location.hash;
+    const isGameLink = hash => /^#[ps][0-9]/.test(hash);
+    window.addEventListener('hashchange', () => {
+        if (isGameLink(location.hash) && location.hash !== startedWith)
+            location.reload();
+    });
 
     function showProgress(received) {
         if (wasmBytes > 0) {
@@ -206,7 +235,6 @@
                       '(Firefox, Chrome, Edge o Safari).');
             return;
         }
-        await narrowScreenLaidOut();
         try {
             instance = await qtLoad({
                 qt: {

@@ -189,6 +189,9 @@ export async function qtWindows(page) {
                     // Hidden from a screen reader: by Qt, or by the page,
                     // which shows Qt's text boxes as paragraphs.
                     hidden: element.getAttribute('aria-hidden') === 'true' || element.hidden || element.inert,
+                    // Where it lies on the page, where a screen reader
+                    // explored by touch finds it.
+                    box: box(element),
                 })) : [],
             };
         });

@@ -9,6 +9,7 @@
 #include "focuskeeper.h"
 #include "pagedevice.h"
 #include "pagefocus.h"
+#include "screendesign.h"
 #include "screenreader.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ void ombrastro_tellPage(const char *event); // windowevents.js
 void ombrastro_styleScreen();               // qtscreen.js
 void ombrastro_sharpenTitleIcons();         // qtscreen.js
 void ombrastro_passEmptyPastes();           // qtscreen.js
+int ombrastro_followPointer();              // pointer.js
 }
 
 namespace {
@@ -55,6 +57,13 @@ void challengeFriend()
     press(g_buttons.challengeFriend);
 }
 
+// The page's primary pointer, become coarse or fine: every window takes the
+// design that holds now.
+void pointerChanged(bool coarse)
+{
+    QTimer::singleShot(0, qApp, [coarse] { ScreenDesign::follow(coarse); });
+}
+
 // Whether any window of the game is on the screen.
 bool anyWindowShown()
 {
@@ -70,6 +79,7 @@ EMSCRIPTEN_BINDINGS(ombrastro_page)
     emscripten::function("ombrastroPlayAgain", &playAgain);
     emscripten::function("ombrastroWriteOwnWords", &writeOwnWords);
     emscripten::function("ombrastroChallengeFriend", &challengeFriend);
+    emscripten::function("ombrastroPointerChanged", &pointerChanged);
 }
 
 bool Browser::isBrowser()
@@ -96,6 +106,9 @@ void Browser::prepare(PageButtons buttons)
     ScreenReader::installShownTexts();
     PageFocus::follow();
     ombrastro_passEmptyPastes();
+    // Each window's design follows the page's pointer and screen, from the
+    // first window on.
+    ScreenDesign::follow(ombrastro_followPointer() != 0);
 
     // The page stays when the last window closes: it says that the game is
     // over and offers to play again. A window that closes to open the next

@@ -37,6 +37,11 @@ addToLibrary({
     //   the text cursor, and the cursor of a long list in "Le tue parole"
     //   lies below the window, so the browser scrolled the window's contents
     //   to show it, and clicks landed on other controls than those drawn.
+    // - A tap on the screen between the windows is a tap too, as Qt makes it
+    //   on the windows: no double-tap zoom (a pinch still zooms the page).
+    // - The title of a window under another stays readable: Qt dims its whole
+    //   title bar to a contrast that no reader can count on; the buttons stay
+    //   dimmed, the title is a darker grey.
     ombrastro_styleScreen__deps: ['$OmbrastroScreen'],
     ombrastro_styleScreen: () => {
         const root = OmbrastroScreen.root();
@@ -46,7 +51,11 @@ addToLibrary({
         style.id = 'ombrastro-schermo';
         style.textContent = '.title-bar .window-name { font-family: "Liberation Sans", "DejaVu Sans", ' +
                             'Arial, Helvetica, sans-serif; font-size: 15px; }\n' +
-                            '.qt-screen, .qt-window-contents { overflow: clip; }';
+                            '.qt-screen, .qt-window-contents { overflow: clip; }\n' +
+                            '.qt-screen { touch-action: manipulation; }\n' +
+                            '.qt-window.inactive .title-bar { opacity: 1; }\n' +
+                            '.qt-window.inactive .title-bar .window-name { color: #505050; }\n' +
+                            '.qt-window.inactive .title-bar .image-button { opacity: 0.35; }';
         root.appendChild(style);
     },
 

@@ -7,15 +7,23 @@
 
 #include "pagedevice.h"
 #include "qtview.h"
+#include "viewplaces.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include <emscripten/bind.h>
+
+#include <cstring>
+#include <utility>
+
 extern "C" {
 void ombrastro_turnOnScreenReaderView();
+void ombrastro_pressViewButtons();
 void ombrastro_tidyViewOnce();
 void ombrastro_markViewWindow(int number, const char *id);
 void ombrastro_speak(const char *text);
@@ -79,7 +87,41 @@ QAccessibleInterface *shownTextFactory(const QString &, QObject *object)
     return nullptr;
 }
 
+// Qt's view, as it turns on, makes an element for every interface from the
+// application's down, and places each over its control's window; the
+// application's has no window, and Qt warns that it places it nowhere
+// ("Unable to find window for QAccessibleInterface(... QApplication ...)"),
+// as it must: the application is no control, and its element is put in no
+// window's view. That one warning is left out, Qt's others are kept.
+QLoggingCategory::CategoryFilter g_loggingFilter = nullptr;
+
+void withoutViewWarnings(QLoggingCategory *category)
+{
+    // Qt applies the filter to every category as it installs it, before it
+    // gives back the filter it replaces: the categories then keep the
+    // settings they have.
+    if (g_loggingFilter)
+        g_loggingFilter(category);
+    if (std::strcmp(category->categoryName(), "qt.qpa.accessibility") == 0)
+        category->setEnabled(QtWarningMsg, false);
+}
+
+// Presses the buttons that turn Qt's view on (screenreaderview.js calls it
+// from the page's own turn of events, once the first window is drawn).
+void turnOnView()
+{
+    g_loggingFilter = QLoggingCategory::installFilter(withoutViewWarnings);
+    ombrastro_pressViewButtons();
+    QLoggingCategory::installFilter(std::exchange(g_loggingFilter, nullptr));
+    ViewPlaces::placeShownWindows();
+}
+
 } // namespace
+
+EMSCRIPTEN_BINDINGS(ombrastro_screen_reader)
+{
+    emscripten::function("ombrastroTurnOnView", &turnOnView);
+}
 
 void ScreenReader::installShownTexts()
 {
@@ -93,6 +135,7 @@ void ScreenReader::turnOnViewOnce()
     if (on)
         return;
     on = true;
+    ViewPlaces::follow();
     ombrastro_turnOnScreenReaderView();
 }
 

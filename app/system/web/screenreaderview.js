@@ -5,18 +5,46 @@
 addToLibrary({
     // Qt lets a screen reader see the windows only once the player has
     // pressed a hidden button in each window's screen-reader view; the game
-    // presses it for them. It is pressed from the page's own turn of events,
-    // not from inside the program's call, once the first window has been
-    // drawn.
-    ombrastro_turnOnScreenReaderView__deps: ['$OmbrastroScreen'],
+    // presses it for them (Module.ombrastroTurnOnView(), screenreader.cpp,
+    // with ombrastro_pressViewButtons). It is pressed from the page's own
+    // turn of events, not from inside the program's call, once the first
+    // window has been drawn.
     ombrastro_turnOnScreenReaderView: () => {
-        requestAnimationFrame(() => setTimeout(() => {
-            const root = OmbrastroScreen.root();
-            if (!root)
-                return;
-            for (const button of root.querySelectorAll('button.hidden-visually-read-by-screen-reader'))
-                button.click();
-        }, 0));
+        requestAnimationFrame(() => setTimeout(() => Module.ombrastroTurnOnView(), 0));
+    },
+
+    ombrastro_pressViewButtons__deps: ['$OmbrastroScreen'],
+    ombrastro_pressViewButtons: () => {
+        const root = OmbrastroScreen.root();
+        if (!root)
+            return;
+        for (const button of root.querySelectorAll('button.hidden-visually-read-by-screen-reader'))
+            button.click();
+    },
+
+    // Puts the element of a control over it: at (x, y), width x height in
+    // its window's own pixels, where its window's part of the view lies
+    // over the window's client area. The element is found as the page's
+    // focus finds it (pagefocus.js); one not made yet is left to Qt.
+    ombrastro_placeViewElement__deps: ['$OmbrastroScreen', '$UTF8ToString'],
+    ombrastro_placeViewElement: (number, id, classId, name, x, y, width, height) => {
+        const window = OmbrastroScreen.window(number);
+        if (!window)
+            return;
+        const wanted = UTF8ToString(id);
+        const byClass = UTF8ToString(classId);
+        const named = UTF8ToString(name);
+        const elements = [...window.querySelectorAll('.qt-window-a11y-container > *')];
+        const element = elements.find((candidate) => candidate.id === wanted) ||
+                        (byClass !== wanted && elements.find((candidate) => candidate.id === byClass &&
+                                                                            candidate.textContent === named));
+        if (!element)
+            return;
+        const style = element.style;
+        for (const [property, value] of [['left', x], ['top', y], ['width', width], ['height', height]]) {
+            if (style[property] !== `${value}px`)
+                style[property] = `${value}px`;
+        }
     },
 
     // What Qt's view shows a screen reader, made fit to be read in order, by

@@ -6,7 +6,7 @@
 
 import {
     a11yElement, clickAt, design, expect, expectAccessible, keyRect, maskFits, maskOf, near, pressKeys, shownA11y,
-    shownWindows, titles, until, waitForNoWindow, waitForWindow, windowByTitle,
+    qtWindows, shownWindows, titles, until, waitForNoWindow, waitForWindow, windowByTitle,
 } from '../lib.mjs';
 import { openFromStart, startWindow, waitForGuessResult } from './play.mjs';
 
@@ -177,6 +177,46 @@ export function gameChecks(check) {
         // "Ancora" in Form3 asks the companion for the next word.
         await clickAt(page, await windowByTitle(page, titles.form3), 'form3', design.form3.command27);
         await waitForWindow(page, titles.inser);
+    });
+
+    // A screen reader explored by touch (TalkBack, VoiceOver) says the
+    // control whose element lies under the finger: each element lies over
+    // its control, wherever the window is on the page.
+    check('each control\'s element of the screen reader\'s view lies over the control on the page', async ({ open }) => {
+        const page = await open();
+        const show = (r) => `${r.x.toFixed(1)},${r.y.toFixed(1)} ${r.width.toFixed(1)}x${r.height.toFixed(1)}`;
+        const misplaced = [];
+        let placed = 0;
+        const expectOver = async (window, form, controls) => {
+            const [designWidth, designHeight] = design[form].size;
+            const scale = [window.canvas.width / designWidth, window.canvas.height / designHeight];
+            const wanted = controls.map(({ id, rect: [x, y, w, h] }) => ({
+                id, box: { x: window.canvas.x + x * scale[0], y: window.canvas.y + y * scale[1], width: w * scale[0], height: h * scale[1] },
+            }));
+            const over = (a, b) => near(a.x, b.x, 2) && near(a.y, b.y, 2) && near(a.width, b.width, 2) && near(a.height, b.height, 2);
+            const seen = () => qtWindows(page).then((windows) => windows.find((w) => w.id === window.id));
+            const all = await until(`the elements of "${window.title}" over their controls`, async () => {
+                const now = await seen();
+                return now && wanted.every(({ id, box }) => now.a11y.some((e) => e.id.endsWith(id) && over(e.box, box))) && now;
+            }, { timeout: 10_000, seen: async () => JSON.stringify((await seen())?.a11y.slice(0, 4).map((e) => [e.id, e.box])) }).catch(() => null);
+            const now = all ?? await seen();
+            for (const { id, box } of wanted) {
+                const element = now.a11y.find((e) => e.id.endsWith(id));
+                if (!element || !over(element.box, box))
+                    misplaced.push(`${window.title} ${id}: ${element ? show(element.box) : 'no element'}, not ${show(box)}`);
+                else
+                    placed += 1;
+            }
+        };
+        const start = await startWindow(page);
+        await expectOver(start, 'inizio', ['command1', 'command2', 'command3'].map((name, index) =>
+            ({ id: `.Command${index + 1}`, rect: design.inizio[name] })));
+        await clickAt(page, start, 'inizio', design.inizio.command1);
+        const form1 = await waitForWindow(page, titles.form1);
+        const keys = [...'ABCDEFGHIJKLMNOPQRSTUVWXYZ'].map((letter, index) => ({ id: `.Command${index + 1}`, rect: keyRect('form1', letter) }));
+        await expectOver(form1, 'form1', [...keys, { id: '.Command28', rect: design.form1.command28 }]);
+        expect(misplaced.length === 0, misplaced.join('; '));
+        return `${placed} elements over their controls`;
     });
 
     check('the accessibility tree shows the masked word, each guess\'s result and the gallows', async ({ open, soft, engine }) => {

@@ -8,8 +8,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { folder } from '../built.mjs';
 import {
-    a11yElement, clickAt, clickElement, describeWindows, design, expect, expectAccessible, isShown, keyRect, near, pageState,
-    pressCloseBox, shownWindows, tapAt, titles, until, waitForState, waitForWindow, windowByTitle, windowsByTitle, wordsOf,
+    a11yElement, clickAt, clickElement, describeWindows, design, expect, expectAccessible, isShown, near, pageState,
+    pressCloseBox, shownWindows, titles, until, waitForState, waitForWindow, windowByTitle, windowsByTitle, wordsOf,
 } from '../lib.mjs';
 import { startSize, startWindow, waitForGuessResult } from './play.mjs';
 
@@ -156,7 +156,10 @@ export function pageChecks(check) {
     });
 
     // An engine that lays out no phone's page (engine.lacks.mobile) plays the
-    // taps on the page at its usual size, and says so.
+    // taps on the page at its usual size, and says so. The page is laid out
+    // at the phone's width, never shrunk, and every window fits it by
+    // itself; each tap lands where the control's element of the screen
+    // reader's view lies, over the control in either design.
     check('on a phone, the windows fit the page and a key answers a tap', async ({ open, soft, engine }) => {
         const phone = !engine.lacks.mobile;
         const page = await open(phone
@@ -168,20 +171,37 @@ export function pageChecks(check) {
         const inside = (box, view) => box.x >= view.x - 0.5 && box.y >= view.y - 0.5 &&
             box.x + box.width <= view.x + view.width + 0.5 && box.y + box.height <= view.y + view.height + 0.5;
         const show = (box) => `${box.x.toFixed(1)},${box.y.toFixed(1)} ${box.width.toFixed(1)}x${box.height.toFixed(1)}`;
+        const tapOn = async (window, id) => {
+            const element = window.a11y.find((e) => e.id.endsWith(id));
+            expect(element?.box?.width > 0, `"${window.title}" has no element ${id} to tap`);
+            await page.touchscreen.tap(element.box.x + element.box.width / 2, element.box.y + element.box.height / 2);
+        };
 
-        const start = await until('the start window', async () => (await windowsByTitle(page, titles.inizio))[0]);
+        const laidOut = await page.evaluate(() => ({
+            width: document.documentElement.clientWidth, scale: visualViewport.scale,
+            tag: document.querySelector('meta[name="viewport"]').content,
+        }));
+        soft(!phone || (laidOut.width === 390 && laidOut.scale === 1),
+            `the phone's page is laid out ${laidOut.width} wide at scale ${laidOut.scale}, not at the phone's 390 (viewport "${laidOut.tag}")`);
+        const start = await until('the start window with its elements', async () => {
+            const window = (await windowsByTitle(page, titles.inizio))[0];
+            return window?.a11y.some((e) => e.id.endsWith('.Command1') && e.box.width > 0) && window;
+        });
         const startView = await viewport();
         soft(!phone || inside(start.frame, startView), `the start window's frame ${show(start.frame)} is not inside the visual viewport ${show(startView)}`);
-        await tapAt(page, start, 'inizio', design.inizio.command1);
-        const form1 = await waitForWindow(page, titles.form1);
+        await tapOn(start, '.Command1');
+        const form1 = await until('Form1 with its elements', async () => {
+            const window = await windowByTitle(page, titles.form1);
+            return window?.canvas?.width > 0 && window.a11y.some((e) => e.id.endsWith('.Command1') && e.box.width > 0) && window;
+        }, { seen: async () => describeWindows(await shownWindows(page)) });
         const view = await viewport();
         soft(!phone || inside(form1.frame, view), `Form1's frame ${show(form1.frame)} is not inside the visual viewport ${show(view)}`);
-        await tapAt(page, form1, 'form1', keyRect('form1', 'A'));
+        await tapOn(form1, '.Command1');
         await until('the key A to go after its tap', async () =>
             a11yElement(await windowByTitle(page, titles.form1), 'Lettera A')?.hidden === true,
         { seen: async () => JSON.stringify(a11yElement(await windowByTitle(page, titles.form1), 'Lettera A')) });
         await waitForGuessResult(page, 'A');
-        return `Form1 at ${show(form1.frame)} in ${show(view)}, canvas ${form1.canvasPixels.join('x')} pixels${
+        return `page ${laidOut.width} wide at scale ${laidOut.scale}; Form1 at ${show(form1.frame)} in ${show(view)}, canvas ${form1.canvasPixels.join('x')} pixels${
             phone ? '' : `; ${engine.lacks.mobile}`}${engine.lacks.touch ? `; ${engine.lacks.touch}` : ''}`;
     });
 }

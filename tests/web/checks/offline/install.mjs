@@ -98,8 +98,10 @@ export function installChecks(check, helpers) {
         });
     };
 
-    // The largest window of the game, centred, must stay clear of the button:
-    // on a computer's page and on a phone's, which is laid out 680 wide.
+    // The largest window of the game, centred, must stay clear of the button
+    // on a computer's page; on a phone's, laid out at the phone's width, where
+    // the windows fill Qt's screen, the button has a strip of its own beside
+    // that screen, and a finger's size.
     const layouts = [
         { name: 'a computer', options: { viewport: { width: 1280, height: 800 } } },
         { name: 'a phone', options: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
@@ -123,11 +125,15 @@ export function installChecks(check, helpers) {
                         const button = document.getElementById('parole-tue');
                         const box = button.getBoundingClientRect();
                         const hit = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+                        const screen = document.getElementById('schermo').getBoundingClientRect();
                         return {
                             text: button.textContent.trim(),
                             box: { x: box.x, y: box.y, width: box.width, height: box.height },
                             page: [document.documentElement.clientWidth, document.documentElement.clientHeight],
                             onTop: hit === button,
+                            touch: document.body.dataset.disegno === 'tocco',
+                            screen: { x: screen.x, y: screen.y, width: screen.width, height: screen.height },
+                            fontSize: parseFloat(getComputedStyle(button).fontSize),
                         };
                     });
                     const { box, page: [width, height] } = place;
@@ -137,8 +143,13 @@ export function installChecks(check, helpers) {
                     expect(place.text === 'Scrivi le tue parole', `the button says "${place.text}"`);
                     expect(box.width > 0 && box.x >= 0 && box.y >= 0 && box.x + box.width <= width && box.y + box.height <= height,
                         `on ${layout.name}, the button at ${show(box)} is not inside the page of ${width}x${height}`);
-                    expect(apart(box, centred) && apart(box, start.frame),
+                    const phone = layout.options.isMobile && !engine().lacks.mobile;
+                    expect(phone || apart(box, centred) && apart(box, start.frame),
                         `on ${layout.name}, the button at ${show(box)} covers a centred window ${show(centred)} or the start window ${show(start.frame)}`);
+                    expect(!phone || place.touch && apart(box, place.screen) && apart(box, start.frame),
+                        `on ${layout.name}, the button at ${show(box)} is not in a strip of its own beside Qt's screen ${show(place.screen)} and the start window ${show(start.frame)}`);
+                    expect(!phone || box.width >= 44 && box.height >= 44 && place.fontSize >= 16,
+                        `on ${layout.name}, the button is ${show(box)} with text of ${place.fontSize} pixels, not at least 44 x 44 with 16`);
                     expect(place.onTop, `on ${layout.name}, the button is covered by the game's screen`);
                     seen.push(`${layout.name}: ${show(box)} in ${width}x${height}`);
 
@@ -192,6 +203,9 @@ export function installChecks(check, helpers) {
             };
             for (const [key, value] of Object.entries(wanted))
                 expect(manifest[key] === value, `the manifest's ${key} is ${JSON.stringify(manifest[key])}, not ${JSON.stringify(value)}`);
+            // Installed, it opens full screen where the browser can, in either orientation.
+            expect(manifest.display_override?.[0] === 'fullscreen' && manifest.orientation === 'any',
+                `the manifest's display_override is ${JSON.stringify(manifest.display_override)} and its orientation ${JSON.stringify(manifest.orientation)}, not fullscreen first and "any"`);
             expect(at(manifest.start_url) === site.url && at(manifest.scope) === site.url,
                 `the manifest's start_url ${manifest.start_url} and scope ${manifest.scope} are not the page's folder`);
             for (const key of ['background_color', 'theme_color'])

@@ -19,7 +19,7 @@ import zlib from 'node:zlib';
 import { engineTitles } from '../../engines.mjs';
 import {
     CheckFailure, clickAt, describeWindows, expect, expectAccessible, maskFits, maskOf, pressButton, pressCloseBox,
-    qtWindows, shownWindows, titles, until, waitForNoWindow, waitForWindow, windowByTitle,
+    qtWindows, shownWindows, titles, until, waitForNoWindow, waitForState, waitForWindow, windowByTitle,
 } from '../../lib.mjs';
 import {
     carriesLines, fragmentCarrying, fragmentOf, fragmentOfLink, inScratchFolder, qrCodesOnScreen, readFragment, readQrCodes,
@@ -328,5 +328,45 @@ export function sharingChecks(check, { design, startWindow, maskByGuess, expecte
                 return text && text.toLocaleUpperCase('it') === `LE TUE PAROLE, UNA PER RIGA: ${typed.join('\n').toLocaleUpperCase('it')}` && text;
             }, { timeout: 10_000, seen: async () => `${describeWindows(await shownWindows(page))}; hidden: ${describeWindows((await qtWindows(page)).filter((w) => !w.shown))}` });
             return JSON.stringify(box);
+        }));
+
+    // A link opened where the game is already open changes only the
+    // fragment of the page's address: the page starts again with it, as a
+    // new tab does, once; the page's own change of its address, and a
+    // fragment that is no link of the game's, leave the game as it is.
+    check('a list link opened in the tab of the game plays its list, as a new tab does', async ({ site, engine }) =>
+        inBrowsers(engine, expectedErrors, async ({ open }) => {
+            // Each load of the page in the tab, counted in the tab's own storage.
+            const countLoads = () => sessionStorage.setItem('carichi', String(Number(sessionStorage.getItem('carichi') ?? 0) + 1));
+            const page = await open(site.url, { initScripts: [countLoads] });
+            const start = await startWindow(page);
+            const reloads = async () => Number(await page.evaluate(() => sessionStorage.getItem('carichi'))) - 1;
+            const words = ['ORSO', 'LUPO', 'VOLPE'];
+            const fragment = fragmentCarrying('p1.', words.join('\n'));
+            const other = fragmentCarrying('p1.', 'TASSO\nRICCIO');
+            await page.evaluate(() => { window.__sempreAperta = true; });
+            await page.evaluate((hash) => {
+                history.replaceState(null, '', hash);
+                location.hash = '#inizio';
+            }, `#${other}`);
+            await until('the fragment "#inizio"', () => page.evaluate(() => location.hash === '#inizio'));
+            const kept = await page.evaluate(() => window.__sempreAperta === true && document.body.dataset.stato);
+            const loads = await reloads();
+            expect(kept === 'gioco' && loads === 0 && (await windowByTitle(page, titles.inizio))?.id === start.id,
+                `the page's own change of its address, or an anchor, started the page again (${loads} loads, data-stato ${JSON.stringify(kept)})`);
+
+            await page.evaluate((hash) => { location.hash = hash; }, `#${fragment}`);
+            await until('the page to start again with the link', () => page.evaluate(() => !window.__sempreAperta).catch(() => false));
+            await waitForState(page, 'gioco', 90_000);
+            const again = await startWindow(page);
+            const message = await waitForMessageOver(page, titles.inizio, startSize, /^Questo link porta una lista di 3 parole\./u);
+            await pressCloseBox(page, message);
+            await until('the message to close', async () => !(await shownWindows(page)).some((w) => w.id === message.id));
+            await clickAt(page, again, 'inizio', design.inizio.command2);
+            const mask = await maskByGuess(page, titles.form2, 'form2', 'X');
+            expect(words.some((word) => maskFits(mask, word)), `Form2 plays "${mask}", no word of the link's list`);
+            const linkLoads = await reloads();
+            expect(linkLoads === 1, `the page loaded ${linkLoads} times for one link`);
+            return `Form2 "${mask}" after ${linkLoads} load`;
         }));
 }
