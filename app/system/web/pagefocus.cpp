@@ -22,7 +22,8 @@
 extern "C" {
 void ombrastro_keepPicturesUneditable();
 void ombrastro_focusViewElement(int number, const char *id, const char *classId, const char *name);
-void ombrastro_placeTextInput(int number, const char *label, const char *description, const char *text);
+void ombrastro_placeTextInput(int number, const char *label, const char *description, const char *text,
+                              const char *over);
 void ombrastro_setWindowAside(int number);
 void ombrastro_armCloseLeft();
 }
@@ -78,7 +79,7 @@ void focusMoved(QWidget *now)
     if (awaited(now))
         ombrastro_armCloseLeft();
     if (!takesTyping(now)) {
-        ombrastro_placeTextInput(0, "", "", "");
+        ombrastro_placeTextInput(0, "", "", "", "");
         const QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(now);
         ombrastro_focusViewElement(QtView::windowNumber(now->window()), QtView::elementId(now).toUtf8().constData(),
                                    QtView::elementId(now, true).toUtf8().constData(),
@@ -98,7 +99,8 @@ void focusMoved(QWidget *now)
     const auto *line = qobject_cast<const QLineEdit *>(now);
     const QString text = line ? line->text() : QString();
     ombrastro_placeTextInput(QtView::windowNumber(now->window()), label.toUtf8().constData(),
-                             description.toUtf8().constData(), text.toUtf8().constData());
+                             description.toUtf8().constData(), text.toUtf8().constData(),
+                             QtView::elementId(now).toUtf8().constData());
 }
 
 } // namespace
@@ -125,7 +127,7 @@ void PageFocus::follow()
     ombrastro_keepPicturesUneditable();
     // Qt's text input is there from the start, unnamed: it waits aside
     // until a control that takes typing has the focus.
-    ombrastro_placeTextInput(0, "", "", "");
+    ombrastro_placeTextInput(0, "", "", "", "");
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) { focusMoved(now); });
 }
 

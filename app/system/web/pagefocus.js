@@ -84,6 +84,16 @@ addToLibrary({
                 null;
         },
 
+        // Puts the text input over the element of the control it types for.
+        overControl: (input, element) => {
+            if (!input || !element)
+                return;
+            for (const property of ['left', 'top', 'width', 'height']) {
+                if (input.style[property] !== element.style[property])
+                    input.style[property] = element.style[property];
+            }
+        },
+
         // Qt's hidden text input, found once, with its keys kept to Qt's own
         // handling of it, as they are from the page.
         textInput: () => {
@@ -181,9 +191,11 @@ addToLibrary({
     // than Qt's own handling of the input, as they do from the page.
     // Otherwise it waits in the page, hidden from the screen reader. It
     // holds the control's `text`, which Qt does not put there: else the
-    // screen reader would say what the last control held.
+    // screen reader would say what the last control held. It lies over the
+    // control's own element (`over`), where a screen reader explored by
+    // touch finds the control.
     ombrastro_placeTextInput__deps: ['$OmbrastroFocus', '$OmbrastroScreen', '$UTF8ToString'],
-    ombrastro_placeTextInput: (number, label, description, text) => {
+    ombrastro_placeTextInput: (number, label, description, text, over) => {
         ++OmbrastroFocus.turn;
         const input = OmbrastroFocus.textInput();
         if (!input)
@@ -195,8 +207,10 @@ addToLibrary({
         const holds = view ? UTF8ToString(text) : '';
         if (input.value !== holds)
             input.value = holds;
+        input.ombrastroOver = view ? UTF8ToString(over) : '';
         if (view) {
             OmbrastroFocus.window = number;
+            OmbrastroFocus.overControl(input, view.querySelector(`:scope > [id="${CSS.escape(input.ombrastroOver)}"]`));
             input.setAttribute('aria-label', UTF8ToString(label));
             const more = UTF8ToString(description);
             if (more)

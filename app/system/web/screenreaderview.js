@@ -26,7 +26,7 @@ addToLibrary({
     // its window's own pixels, where its window's part of the view lies
     // over the window's client area. The element is found as the page's
     // focus finds it (pagefocus.js); one not made yet is left to Qt.
-    ombrastro_placeViewElement__deps: ['$OmbrastroScreen', '$UTF8ToString'],
+    ombrastro_placeViewElement__deps: ['$OmbrastroScreen', '$OmbrastroFocus', '$UTF8ToString'],
     ombrastro_placeViewElement: (number, id, classId, name, x, y, width, height) => {
         const window = OmbrastroScreen.window(number);
         if (!window)
@@ -45,6 +45,10 @@ addToLibrary({
             if (style[property] !== `${value}px`)
                 style[property] = `${value}px`;
         }
+        // The text input that types for this control follows it.
+        const input = OmbrastroFocus.input;
+        if (input && input.ombrastroOver === element.id && input.parentNode === element.parentNode)
+            OmbrastroFocus.overControl(input, element);
     },
 
     // What Qt's view shows a screen reader, made fit to be read in order, by
