@@ -35,9 +35,16 @@ addToLibrary({
         const byClass = UTF8ToString(classId);
         const named = UTF8ToString(name);
         const elements = [...window.querySelectorAll('.qt-window-a11y-container > *')];
+        // Qt names an element once, by the names its control and the
+        // control's window had then: a message box named after its elements
+        // were made keeps them under its class's name. The path below the
+        // window tells them apart, with the name where two share it.
+        const below = (id) => id.split('.').slice(2).join('.');
+        const alike = elements.filter((candidate) => below(candidate.id) === below(wanted));
         const element = elements.find((candidate) => candidate.id === wanted) ||
                         (byClass !== wanted && elements.find((candidate) => candidate.id === byClass &&
-                                                                            candidate.textContent === named));
+                                                                            candidate.textContent === named)) ||
+                        (alike.length === 1 ? alike[0] : alike.find((candidate) => candidate.textContent === named));
         if (!element)
             return;
         const style = element.style;
