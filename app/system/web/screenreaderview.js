@@ -37,14 +37,18 @@ addToLibrary({
         const elements = [...window.querySelectorAll('.qt-window-a11y-container > *')];
         // Qt names an element once, by the names its control and the
         // control's window had then: a message box named after its elements
-        // were made keeps them under its class's name. The path below the
-        // window tells them apart, with the name where two share it.
+        // were made keeps them under its class's name, and a button made
+        // before it had a parent under its own class alone. The path below
+        // the window tells them apart, else the class and the name.
         const below = (id) => id.split('.').slice(2).join('.');
+        const last = (id) => id.split('.').pop();
         const alike = elements.filter((candidate) => below(candidate.id) === below(wanted));
         const element = elements.find((candidate) => candidate.id === wanted) ||
                         (byClass !== wanted && elements.find((candidate) => candidate.id === byClass &&
                                                                             candidate.textContent === named)) ||
-                        (alike.length === 1 ? alike[0] : alike.find((candidate) => candidate.textContent === named));
+                        (alike.length === 1 ? alike[0] : alike.find((candidate) => candidate.textContent === named)) ||
+                        (named && elements.find((candidate) => last(candidate.id) === last(byClass) &&
+                                                               candidate.textContent === named));
         if (!element)
             return;
         const style = element.style;
