@@ -25,11 +25,6 @@ ombrastro_add_test(tst_sharedlink LABELS unit LIBS ombrastro_links ombrastro_zli
 ombrastro_add_test(tst_sharing LABELS widget LIBS ombrastro_app)
 # The touch design of the start window, Inser and the messages, on the
 # screens of phones and tablets, upright and on their side.
-ombrastro_add_test(tst_starttouch LABELS widget LIBS ombrastro_ui)
-set(touch_screens_env ${OMBRASTRO_TEST_ENV})
-list(FILTER touch_screens_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
-list(APPEND touch_screens_env
-    "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/data/screens-touch.json")
-set_tests_properties(tst_starttouch PROPERTIES ENVIRONMENT "${touch_screens_env}")
+ombrastro_add_test(tst_starttouch LABELS widget LIBS ombrastro_ui SCREENS screens-touch.json)
 # The program's own windows in their design and in the touch design.
 ombrastro_add_test(tst_ownwindowsdesign LABELS widget LIBS ombrastro_app)
