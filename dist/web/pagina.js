@@ -55,9 +55,9 @@
         return null;
     }
 
-    // The page's touch design, chosen as the program chooses the windows'
-    // (ScreenDesign): on a touch screen (a coarse primary pointer), or on a
-    // screen smaller than the design's largest window. There the windows
+    // The page's touch design, which the program's windows take from here
+    // (app/system/web/pointer.js): on a touch screen (a coarse primary
+    // pointer), or on a screen smaller than the design's largest window. There the windows
     // fill Qt's screen, and the corner's buttons take a strip of their own
     // beside it, below the screen held upright, at its side turned on its
     // side (data-disegno, data-striscia; pagina.css).

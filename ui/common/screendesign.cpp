@@ -17,7 +17,7 @@
 namespace {
 
 bool g_following = false;
-bool g_coarsePointer = false;
+bool g_touchScreen = false;
 
 QMargins frameMargins(const QWidget *window)
 {
@@ -133,17 +133,17 @@ void applyToAll()
 
 namespace ScreenDesign {
 
-void follow(bool coarsePointer)
+void follow(bool touchScreen)
 {
     g_following = true;
-    g_coarsePointer = coarsePointer;
+    g_touchScreen = touchScreen;
     applyToAll();
 }
 
 void stopFollowing()
 {
     g_following = false;
-    g_coarsePointer = false;
+    g_touchScreen = false;
     applyToAll();
 }
 
@@ -151,7 +151,7 @@ bool isTouch(const QWidget *window, QSize designSize)
 {
     if (!g_following)
         return false;
-    if (g_coarsePointer)
+    if (g_touchScreen)
         return true;
     const QRect available = availableArea(window);
     const QSize frame = designSize.grownBy(frameMargins(window));

@@ -14,8 +14,9 @@ class QWidget;
 
 /// Which design every window has. On the desktop, the design's, always. A
 /// web page turns the choice on (follow()): there a window takes the touch
-/// design on a touch screen (the browser's primary pointer is coarse), and
-/// wherever its design, frame included, does not fit the screen.
+/// design where the page has it (a touch screen, a screen too small for the
+/// design's windows), and wherever its own design, frame included, does not
+/// fit the screen.
 ///
 /// A window lays itself out with layOut() in whichever design it has, and
 /// again whenever that may change: when it is shown, when it is resized (the
@@ -32,9 +33,11 @@ inline constexpr int kTouchBodyPixels = 16;
 inline constexpr int kTouchSpacing = 8;
 
 /// Turns the choice by the device on: a page calls it before its first
-/// window, with whether the primary pointer is coarse, and again whenever
-/// that changes. Windows already shown take the new choice at once.
-void follow(bool coarsePointer);
+/// window, with whether it has the touch design itself (its primary pointer
+/// is coarse, or its screen is too small for the design's windows), and
+/// again whenever that changes. Windows already shown take the new choice at
+/// once.
+void follow(bool touchScreen);
 
 /// Back to the desktop's choice: the design, always (for tests).
 void stopFollowing();

@@ -117,7 +117,7 @@ LinkPanel::LinkPanel(bool withEmbedCode, OverLimitTexts overLimit, QWidget *pare
 
 QString LinkPanel::embedCode(const QString &link)
 {
-    return QStringLiteral("<iframe src=\"%1\" title=\"Il Gioco dell'Ombrastro\" width=\"700\" height=\"600\" "
+    return QStringLiteral("<iframe src=\"%1\" title=\"Il Gioco dell'Ombrastro\" width=\"700\" height=\"660\" "
                           "style=\"border:0;max-width:100%\" allow=\"clipboard-write\"></iframe>")
         .arg(attributeValue(link));
 }

@@ -57,11 +57,12 @@ void challengeFriend()
     press(g_buttons.challengeFriend);
 }
 
-// The page's primary pointer, become coarse or fine: every window takes the
+// The page's design, become the touch design or the design's own (its
+// pointer, become coarse or fine, or its screen resized): every window takes the
 // design that holds now.
-void pointerChanged(bool coarse)
+void pointerChanged(bool touch)
 {
-    QTimer::singleShot(0, qApp, [coarse] { ScreenDesign::follow(coarse); });
+    QTimer::singleShot(0, qApp, [touch] { ScreenDesign::follow(touch); });
 }
 
 // Whether any window of the game is on the screen.

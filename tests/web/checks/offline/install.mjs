@@ -8,7 +8,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CheckFailure, expect, openGame, pressCloseBox, until, waitForState } from '../../lib.mjs';
+import { CheckFailure, expect, openGame, pressCloseBox, titles, until, waitForState, waitForWindow } from '../../lib.mjs';
 import { serveFolder } from '../../server.mjs';
 import { inContexts, programFiles, webSource, workerVersion, writeWorker } from './worker.mjs';
 
@@ -115,7 +115,10 @@ export function installChecks(check, helpers) {
             for (const layout of layouts) {
                 await inContext(async ({ open }) => {
                     const page = await open(site.url, { initScript: recordButton });
-                    const start = await startWindow(page);
+                    // A phone's screen, emulated or a window of its size, gives
+                    // the windows their touch design.
+                    const phone = Boolean(layout.options.isMobile);
+                    const start = phone ? await waitForWindow(page, titles.inizio) : await startWindow(page);
                     const states = await page.evaluate(() => window.__paroleTue);
                     // "missing" until the page's parser has come to it.
                     expect(states.length > 0 && states.every((s) => !s.startsWith('caricamento') || !s.endsWith('enabled')) &&
@@ -143,7 +146,6 @@ export function installChecks(check, helpers) {
                     expect(place.text === 'Scrivi le tue parole', `the button says "${place.text}"`);
                     expect(box.width > 0 && box.x >= 0 && box.y >= 0 && box.x + box.width <= width && box.y + box.height <= height,
                         `on ${layout.name}, the button at ${show(box)} is not inside the page of ${width}x${height}`);
-                    const phone = layout.options.isMobile && !engine().lacks.mobile;
                     expect(phone || apart(box, centred) && apart(box, start.frame),
                         `on ${layout.name}, the button at ${show(box)} covers a centred window ${show(centred)} or the start window ${show(start.frame)}`);
                     expect(!phone || place.touch && apart(box, place.screen) && apart(box, start.frame),
