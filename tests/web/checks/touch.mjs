@@ -403,7 +403,7 @@ export function touchChecks(check, { engineName }) {
                 break;
         }
         return `${seen.join('; ')}; "${result.mask}" with ${result.misses} misses`;
-    });
+    }, { needs: 'turn' });
 
     check('the touch design: the example\'s message over Form2, then Form2 by taps', async ({ open, soft }) => {
         const page = await openOn(open, phoneOf(engineName));

@@ -76,6 +76,7 @@ export async function launchWebKitEngine(initScripts) {
             profile: 'WebKitGTK\'s MiniBrowser under WebDriver keeps the site\'s storage only while its session lives, and no profile of its own',
             deviceFiles: 'WebKitGTK\'s WebDriver sees no file chooser and no download: the page\'s file input takes the file as WebDriver gives files to an input, and the download is caught as the page hands it to the browser',
             consoleLog: 'WebKitGTK\'s WebDriver reads no console: the page\'s console.error calls and uncaught exceptions are caught inside it, the browser\'s own messages are not',
+            turn: 'WebKitGTK\'s MiniBrowser under WebDriver does not take a window of a phone turned on its side (844 x 390 gives a page of 447 x 844): the turn is checked in Chromium and Firefox',
             mobile: 'WebKitGTK lays out no page by its viewport tag, as Safari on a phone does: the phone\'s layout is checked in Chromium only',
         },
         newContext: (options = {}) => webkitContext(initScripts, `w${++contexts}`, options),
