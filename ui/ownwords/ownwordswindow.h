@@ -5,6 +5,8 @@
 #include "device.h"
 
 #include <QByteArray>
+#include <QFont>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -68,6 +70,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    /// The window's client size in its design.
+    static constexpr QSize kDesignSize{480, 372};
+    /// The list's face: the design's, in capitals, as the game plays them.
+    static QFont listFace();
+
     void chooseFile();
     void saveToDevice();
     void askToUseSiteList();
