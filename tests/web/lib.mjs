@@ -262,11 +262,6 @@ export async function clickAt(page, window, form, rect) {
     await page.mouse.click(point.x, point.y);
 }
 
-export async function tapAt(page, window, form, rect) {
-    const point = await centre(page, window, form, rect);
-    await page.touchscreen.tap(point.x, point.y);
-}
-
 // A tap at the middle of a rectangle of the page ({ x, y, width, height },
 // as an accessibility element's rect): the touch screen's in a context with
 // one (page.touch, set by whoever opened the page), a click elsewhere.

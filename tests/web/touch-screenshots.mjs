@@ -15,7 +15,7 @@ import { launchEngine } from './engines.mjs';
 import { openGame, titles } from './lib.mjs';
 import { initScripts, serveFolder } from './server.mjs';
 import { noSiteWordFile } from './checks/play.mjs';
-import { elementOf, openOn, tapControl, tapKey, touchDevices, touchStart, touchWindow } from './checks/touch.mjs';
+import { elementOf, openOn, tapControl, tapKey, touchDevices, touchStart, touchWindow } from './checks/touchplay.mjs';
 
 const out = path.resolve(process.argv[2] ?? path.join(root, 'docs/screenshots'));
 if (process.argv.length > 3) {
