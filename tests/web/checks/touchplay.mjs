@@ -207,8 +207,13 @@ export async function maskInkHeight(page, window) {
 // The masked word's letters at least 16 pixels tall: their capitals' ink
 // at least 0.7 of 16 pixels. Gives what it measured.
 export async function expectLargeLetters(page, window, soft) {
-    const ink = await maskInkHeight(page, window);
     const bound = capitalsOfFont * bodyPixels;
+    // Measured once the word is drawn: a canvas not yet painted has no ink.
+    let ink = null;
+    await until('the masked word drawn in its box', async () => {
+        ink = await maskInkHeight(page, window);
+        return ink === null || ink > 0;
+    }, { timeout: 10_000 }).catch(() => {});
     if (ink === null) {
         soft(false, `${page.device}, "${window.title}": the masked word's box has no element, or its canvas cannot be read`);
         return 'no measure';
