@@ -1,4 +1,4 @@
-// The README's screenshots of a game in the touch design: the built page
+// The screenshots in docs/ of a game in the touch design: the built page
 // (scripts/web) served on the loopback address, in Chromium's emulation of
 // a phone held upright (390 x 844, touch), a game begun by taps, then the
 // phone turned on its side (844 x 390) mid-game. Writes touch-upright.png

@@ -95,12 +95,12 @@ const engineCrash = /WebProcess CRASHED|Target crashed|Page crashed/u;
 
 // The trap that WebKitGTK raises now and then inside Emscripten's
 // emulation of setjmp (an invoke_ wrapper), on first visits most of all,
-// and that Chromium and Firefox never showed: not yet understood (README,
+// and that Chromium and Firefox never showed: not yet understood (docs/web.md,
 // "A fault not yet understood"). In WebKitGTK alone it is reported, never
 // hidden: the check that met it is played once more, and the run's last
 // check names it instead of failing on it.
 const knownTrap = /RuntimeError: Out of bounds memory access \(evaluating 'getWasmTableEntry\(index\)\(a1,a2,a3\)'\)/u;
-const knownTrapNote = 'the trap of WebKitGTK\'s setjmp emulation, not yet understood (README)';
+const knownTrapNote = 'the trap of WebKitGTK\'s setjmp emulation, not yet understood (docs/web.md)';
 const isKnownTrap = (engine, problem) => engine?.name === 'webkit' && knownTrap.test(problem);
 
 // Plays a check; one whose engine's process died under it, or that met the

@@ -1,4 +1,4 @@
-// What the touch design's checks (touch.mjs) and the README's screenshots
+// What the touch design's checks (touch.mjs) and the screenshots of docs/web.md
 // (../touch-screenshots.mjs) play it with: the devices, the windows as the
 // page shows them, the faults of a window against the touch design's sizes,
 // and taps where the screen reader's elements lie.
