@@ -2,6 +2,7 @@
 #include "sharelistwindow.h"
 
 #include "fonts.h"
+#include "device.h"
 #include "gallowspictures.h"
 #include "linkpanel.h"
 #include "ownwindowcontrols.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr int kMargin = 12;
 constexpr int kPanelTop = 64;
 constexpr QSize kDesignSize(LinkPanel::kWidth + 2 * kMargin, kPanelTop + LinkPanel::kHeightWithEmbedCode + 52);
+// On the row of "Chiudi", at the left.
+constexpr QRect kGuidePlace(kMargin, kDesignSize.height() - 44, 200, 32);
 
 } // namespace
 
@@ -61,6 +64,15 @@ ShareListWindow::ShareListWindow(const QStringList &words, const QString &pageAd
     panel_->showLink(SharedLink::link(pageAddress, SharedLink::Kind::List, carried(words)),
                      QStringLiteral("Parole-codice-QR.png"));
 
+    // Before "Chiudi", as it lies left of it: the order of Tab.
+    guideButton_ = OwnWindowControls::button(QStringLiteral("Guida per l'insegnante"), QStringLiteral("openGuide"),
+                                             kGuidePlace, this);
+    guideButton_->setAccessibleName(QStringLiteral("Guida per l'insegnante"));
+    guideButton_->setAccessibleDescription(
+        QStringLiteral("Apre in una nuova scheda la guida: come mettere il gioco sul sito e dare le parole alla classe"));
+    guideButton_->setVisible(Device::current().hasGuide());
+    connect(guideButton_, &QPushButton::clicked, this, [] { Device::current().openGuide(); });
+
     closeButton_ = new QPushButton(QStringLiteral("Chiudi"), this);
     closeButton_->setObjectName(QStringLiteral("closeShare"));
     closeButton_->setGeometry(width() - kMargin - 128, height() - 44, 128, 32);
@@ -77,10 +89,12 @@ void ShareListWindow::layOut(bool touch)
     const QFont face = DesignFonts::msSansSerif(8.25, true);
     if (!touch) {
         intro_->setFont(face);
+        guideButton_->setFont(face);
         closeButton_->setFont(face);
         intro_->setGeometry(kMargin, 8, LinkPanel::kWidth, 52);
         panel_->layOut(false);
         panel_->move(kMargin, kPanelTop);
+        guideButton_->setGeometry(kGuidePlace);
         closeButton_->setGeometry(kDesignSize.width() - kMargin - 128, kDesignSize.height() - 44, 128, 32);
         return;
     }
@@ -90,21 +104,30 @@ void ShareListWindow::layOut(bool touch)
     const int height = touchHeight(size());
     const QFont touchFace = ScreenDesign::withPixelSize(face, touchPixels(size()));
     intro_->setFont(touchFace);
+    guideButton_->setFont(touchFace);
     closeButton_->setFont(touchFace);
     const int inner = width() - 2 * spacing;
-    const int closeWidth = touchWidth(closeButton_, height);
-    // On its side, "Chiudi" beside the words over the link; upright, at the
-    // bottom.
+    const bool guide = !guideButton_->isHidden();
+    const int buttonWidth = std::max(touchWidth(closeButton_, height), guide ? touchWidth(guideButton_, height) : 0);
+    // On its side, "Chiudi" beside the words over the link, under the
+    // guide's button; upright, at the bottom, the guide's button over it.
     const bool closeBeside = width() > this->height();
-    const int introWidth = closeBeside ? inner - closeWidth - spacing : inner;
-    const int introHeight = std::max(textHeight(intro_, introWidth), closeBeside ? height : 0);
+    const int buttonsHeight = guide ? 2 * height + spacing : height;
+    const int introWidth = closeBeside ? inner - buttonWidth - spacing : inner;
+    const int introHeight = std::max(textHeight(intro_, introWidth), closeBeside ? buttonsHeight : 0);
     intro_->setGeometry(spacing, spacing, introWidth, introHeight);
     int bottom = this->height() - spacing;
     if (closeBeside) {
-        closeButton_->setGeometry(width() - spacing - closeWidth, spacing, closeWidth, height);
+        const int x = width() - spacing - buttonWidth;
+        guideButton_->setGeometry(x, spacing, buttonWidth, height);
+        closeButton_->setGeometry(x, guide ? spacing + height + spacing : spacing, buttonWidth, height);
     } else {
         closeButton_->setGeometry(spacing, bottom - height, inner, height);
         bottom -= height + spacing;
+        if (guide) {
+            guideButton_->setGeometry(spacing, bottom - height, inner, height);
+            bottom -= height + spacing;
+        }
     }
     const int panelTop = spacing + introHeight + spacing;
     panel_->setGeometry(spacing, panelTop, inner, std::max(0, bottom - panelTop));
