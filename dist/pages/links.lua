@@ -1,7 +1,7 @@
 -- The links of a page of docs/ as they work where the page is installed.
--- The metadata says where: each "pagine" entry "NAME.md=NAME.html" turns a
--- link to that page of docs/ into one to its HTML page, anchor kept, and
--- "immagini" names the folder beside the page that holds the pictures of
+-- The metadata says where: each entry "NAME.md=NAME.html" of "pagine",
+-- apart by commas, turns a link to that page of docs/ into one to its HTML
+-- page, anchor kept, and "immagini" names the folder beside the page that holds the pictures of
 -- docs/screenshots/. A link to anything else of the repository (a page
 -- not installed beside this one, a script, the README) would lead nowhere
 -- once installed: it becomes its plain text. A link with a scheme (https:,
@@ -31,12 +31,8 @@ end
 
 local function read_meta(meta)
     if meta.pagine then
-        local entries = meta.pagine
-        if entries.t ~= 'MetaList' and type(entries[1]) ~= 'table' then
-            entries = {entries}
-        end
-        for _, entry in ipairs(entries) do
-            local from, to = pandoc.utils.stringify(entry):match('^(.-)=(.+)$')
+        for entry in pandoc.utils.stringify(meta.pagine):gmatch('[^,]+') do
+            local from, to = entry:match('^(.-)=(.+)$')
             if from then
                 pages[from] = to
             end
