@@ -1,12 +1,12 @@
 -- The links of a page of docs/ as they work where the page is installed.
 -- The metadata says where: each entry "NAME.md=NAME.html" of "pagine",
 -- apart by commas, turns a link to that page of docs/ into one to its HTML
--- page, anchor kept, and "immagini" names the folder beside the page that holds the pictures of
--- docs/screenshots/. A link to anything else of the repository (a page
--- not installed beside this one, a script, the README) would lead nowhere
--- once installed: it becomes its plain text. A link with a scheme (https:,
--- mailto:) and an anchor of the same page stay as they are. The page's
--- title is its first heading.
+-- page, anchor kept, and "immagini" names the folder beside the page that
+-- holds the pictures of docs/screenshots/. A link to anything else of the
+-- repository (a page not installed beside this one, a script, the README)
+-- would lead nowhere once installed: it becomes its plain text. A link
+-- with a scheme (https:, mailto:) and an anchor of the same page stay as
+-- they are. The page's title is its first heading.
 
 local pages = {}
 local pictures = 'immagini'
