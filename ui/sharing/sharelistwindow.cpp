@@ -1,8 +1,8 @@
 // "Condividi le parole": the player's list as a link.
 #include "sharelistwindow.h"
 
-#include "fonts.h"
 #include "device.h"
+#include "fonts.h"
 #include "gallowspictures.h"
 #include "linkpanel.h"
 #include "ownwindowcontrols.h"
