@@ -13,7 +13,9 @@
 # build of scripts/check-web) is not looked for inside.
 
 web_suite=trixie
-web_packages=(emscripten qt6-base-dev qt6-base-dev-tools cmake ninja-build g++ dpkg-dev)
+# pandoc makes the teacher's guide and the player's manual into the folder's
+# pages.
+web_packages=(emscripten qt6-base-dev qt6-base-dev-tools cmake ninja-build g++ dpkg-dev pandoc)
 web_cache=${OMBRASTRO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ombrastro}/web
 web_root=$web_cache/$web_suite-root
 # Qt's detection of emscripten insists on an emsdk folder whose .emscripten
@@ -77,6 +79,22 @@ web_root_ready() {
     exec 7>"$web_cache/.root-lock"
     flock 7
     if [[ -f $marker ]]; then
+        # A root made before a package joined the list gets it now, and
+        # keeps everything else as it is.
+        local added=() package
+        for package in "${web_packages[@]}"; do
+            grep -qxF "$package" "$marker" || added+=("$package")
+        done
+        if [[ ${#added[@]} -gt 0 ]]; then
+            echo "The web build's root: installing ${added[*]}" >&2
+            "${web_as_root[@]}" cp /etc/resolv.conf "$web_root/etc/resolv.conf"
+            in_web_root apt-get update -qq
+            in_web_root apt-get install -y -qq --no-install-recommends "${added[@]}" \
+                >"$web_cache/packages-added.log" 2>&1 ||
+                { tail -n 20 "$web_cache/packages-added.log" >&2; exit 1; }
+            in_web_root apt-get clean
+            printf '%s\n' "${web_packages[@]}" | "${web_as_root[@]}" tee "$marker" >/dev/null
+        fi
         flock -u 7
         return
     fi

@@ -61,7 +61,8 @@ foreach(file
         share/applications/ombrastro.desktop
         share/metainfo/ombrastro.metainfo.xml
         share/man/man6/ombrastro.6.gz
-        share/man/it/man6/ombrastro.6.gz)
+        share/man/it/man6/ombrastro.6.gz
+        share/doc/ombrastro/manuale.html)
     if(NOT EXISTS "${PREFIX}/${file}")
         message(FATAL_ERROR "not installed: ${file}")
     endif()

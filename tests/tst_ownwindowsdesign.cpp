@@ -3,6 +3,7 @@
 // pixel on a computer, and the touch design at the sizes of phones and
 // tablets, upright and on their side.
 #include "challengewindow.h"
+#include "guidetesting.h"
 #include "keptlist.h"
 #include "linkpanel.h"
 #include "ownwordswindow.h"
@@ -23,12 +24,15 @@ namespace {
 
 const QString kPage = QStringLiteral("https://www.istitutocomprensivo-esempio.edu.it/classi/3b/ombrastro/index.html");
 
-enum class Kind { OwnWords, ShareList, Challenge };
+// ShareListWithGuide: "Condividi le parole" on a device that has the
+// teacher's guide, as the web page has.
+enum class Kind { OwnWords, ShareList, ShareListWithGuide, Challenge };
 
 // A window of \a kind as a player has it: "Sfida un amico" with its link
 // made, the panel's text under the link shown.
 struct OpenWindow
 {
+    std::unique_ptr<DeviceWithGuide> device;
     std::unique_ptr<KeptListInMemory> kept = std::make_unique<KeptListInMemory>();
     std::unique_ptr<QWidget> window;
 };
@@ -40,6 +44,9 @@ OpenWindow open(Kind kind)
     case Kind::OwnWords:
         open.window = std::make_unique<OwnWordsWindow>(*open.kept, QStringLiteral("CANE\nGATTO\nTOPO\n"));
         break;
+    case Kind::ShareListWithGuide:
+        open.device = std::make_unique<DeviceWithGuide>();
+        [[fallthrough]];
     case Kind::ShareList:
         open.window = std::make_unique<ShareListWindow>(QStringList{"CANE", "GATTO", "TOPO"}, kPage, nullptr);
         open.window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -169,6 +176,7 @@ void TestOwnWindowsDesign::designKeepsItsRectangles_data()
                                 {"closeShare", {460, 564, 128, 32}}, {"embedLabel", {0, 432, 576, 18}},
                                 {"embedField", {0, 452, 436, 30}},   {"copyEmbedCode", {448, 451, 128, 32}}}
                          + panel;
+    const Places shareWithGuide = Places{{"openGuide", {12, 564, 200, 32}}} + share;
     const Places challenge = Places{{"wordFrame", {12, 8, 440, 73}},    {"wordEntry", {8, 24, 424, 33}},
                                     {"makeLink", {464, 32, 124, 33}},   {"problemLabel", {12, 84, 576, 36}},
                                     {"linkPanel", {12, 124, 576, 432}}, {"closeChallenge", {460, 564, 128, 32}}}
@@ -177,6 +185,8 @@ void TestOwnWindowsDesign::designKeepsItsRectangles_data()
         const char *when = afterTouch ? " after the touch design" : "";
         QTest::addRow("Le tue parole%s", when) << int(Kind::OwnWords) << afterTouch << QSize(480, 372) << ownWords;
         QTest::addRow("Condividi le parole%s", when) << int(Kind::ShareList) << afterTouch << QSize(600, 608) << share;
+        QTest::addRow("Condividi le parole with the guide%s", when)
+            << int(Kind::ShareListWithGuide) << afterTouch << QSize(600, 608) << shareWithGuide;
         QTest::addRow("Sfida un amico%s", when) << int(Kind::Challenge) << afterTouch << QSize(600, 608) << challenge;
     }
 }
@@ -231,6 +241,7 @@ void TestOwnWindowsDesign::touchDesignFitsTheScreen_data()
     for (const auto &[screen, client] : screens) {
         QTest::addRow("Le tue parole, %s", screen) << int(Kind::OwnWords) << client;
         QTest::addRow("Condividi le parole, %s", screen) << int(Kind::ShareList) << client;
+        QTest::addRow("Condividi le parole with the guide, %s", screen) << int(Kind::ShareListWithGuide) << client;
         QTest::addRow("Sfida un amico, %s", screen) << int(Kind::Challenge) << client;
     }
 }

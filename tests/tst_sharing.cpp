@@ -3,6 +3,7 @@
 #include "challengewindow.h"
 #include "companionword.h"
 #include "gamewindow.h"
+#include "guidetesting.h"
 #include "inser.h"
 #include "keptlist.h"
 #include "linkpanel.h"
@@ -56,6 +57,15 @@ QString linkIn(QWidget *window)
     return window->findChild<QLineEdit *>(QStringLiteral("linkField"))->text();
 }
 
+// The control that Tab moves the focus to from \a control.
+QWidget *nextByTab(QWidget *control)
+{
+    QWidget *next = control->nextInFocusChain();
+    while (next != control && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()))
+        next = next->nextInFocusChain();
+    return next;
+}
+
 OpenedLink opened(const QString &link)
 {
     return OpenedLink::read(QStringView(link).sliced(link.indexOf(QLatin1Char('#')) + 1));
@@ -76,6 +86,8 @@ private slots:
     void listWithNoWordIsNotShared();
     void listOverTheLinkLimitSaysWhatToDoInstead();
     void copyingTheLinkSaysSo();
+    void guideOpensWhereTheDeviceHasIt();
+    void noGuideButtonWhereTheDeviceHasNone();
     void challengeChecksTheWordAsInserDoes_data();
     void challengeChecksTheWordAsInserDoes();
     void challengeMakesALinkToTheWord();
@@ -185,6 +197,42 @@ void TestSharing::copyingTheLinkSaysSo()
     QTest::mouseClick(share.findChild<QPushButton *>(QStringLiteral("copyEmbedCode")), Qt::LeftButton);
     QTRY_VERIFY(status->text().startsWith(QStringLiteral("Codice copiato")));
     QCOMPARE(QApplication::clipboard()->text(), LinkPanel::embedCode(linkIn(&share)));
+}
+
+void TestSharing::guideOpensWhereTheDeviceHasIt()
+{
+    DeviceWithGuide device;
+    QWidget owner;
+    ShareListWindow share(classList(3), kSchoolPage, &owner);
+    share.show();
+    auto *guide = share.findChild<QPushButton *>(QStringLiteral("openGuide"));
+    QVERIFY(guide);
+    QVERIFY(guide->isVisible());
+    QCOMPARE(guide->text(), QStringLiteral("Guida per l'insegnante"));
+    QCOMPARE(guide->accessibleName(), QStringLiteral("Guida per l'insegnante"));
+    QVERIFY(guide->accessibleDescription().contains(QStringLiteral("nuova scheda")));
+    // Tab reaches it after the code to copy and before "Chiudi", as it lies.
+    QCOMPARE(nextByTab(share.findChild<QPushButton *>(QStringLiteral("copyEmbedCode"))), guide);
+    QCOMPARE(nextByTab(guide), share.findChild<QPushButton *>(QStringLiteral("closeShare")));
+    QTest::mouseClick(guide, Qt::LeftButton);
+    QCOMPARE(device.guidesOpened, 1);
+    // From the keyboard too, and the window stays open beside the guide.
+    guide->setFocus();
+    QTest::keyClick(guide, Qt::Key_Space);
+    QCOMPARE(device.guidesOpened, 2);
+    QVERIFY(share.isVisible());
+}
+
+void TestSharing::noGuideButtonWhereTheDeviceHasNone()
+{
+    // The desktop's program comes with the player's manual, not the guide.
+    QWidget owner;
+    ShareListWindow share(classList(3), kSchoolPage, &owner);
+    share.show();
+    auto *guide = share.findChild<QPushButton *>(QStringLiteral("openGuide"));
+    QVERIFY(guide);
+    QVERIFY(!guide->isVisible());
+    QVERIFY(share.findChild<QPushButton *>(QStringLiteral("closeShare"))->isVisible());
 }
 
 void TestSharing::challengeChecksTheWordAsInserDoes_data()

@@ -22,9 +22,9 @@ ombrastro_add_test(tst_accessibility LABELS widget LIBS ombrastro_ui)
 # an opened link brings.
 ombrastro_add_test(tst_sharedlink LABELS unit LIBS ombrastro_links ombrastro_zlib)
 # The windows that make a link, and the game that an opened link plays.
-ombrastro_add_test(tst_sharing LABELS widget LIBS ombrastro_app)
+ombrastro_add_test(tst_sharing LABELS widget LIBS ombrastro_app SOURCES guidetesting.h)
 # The touch design of the start window, Inser and the messages, on the
 # screens of phones and tablets, upright and on their side.
 ombrastro_add_test(tst_starttouch LABELS widget LIBS ombrastro_ui SCREENS screens-touch.json)
 # The program's own windows in their design and in the touch design.
-ombrastro_add_test(tst_ownwindowsdesign LABELS widget LIBS ombrastro_app)
+ombrastro_add_test(tst_ownwindowsdesign LABELS widget LIBS ombrastro_app SOURCES guidetesting.h)

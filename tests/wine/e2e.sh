@@ -81,7 +81,7 @@ wine_program() { # FOLDER WINDOWS_PATH [ARG...]: starts it from that folder
 echo "installer: silent install"
 wine "$installer" /S
 [[ -f $program_folder/ombrastro.exe ]] || fail "no ombrastro.exe in Program Files"
-for file in esempio/Parole.txt uninstall.exe Qt6Core.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+for file in esempio/Parole.txt manuale.html uninstall.exe Qt6Core.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
     [[ -f $program_folder/$file ]] || fail "the installer left no $file"
 done
 cmp "$program_folder/esempio/Parole.txt" "$here/../../assets/Parole.txt" || fail "the installed example differs"

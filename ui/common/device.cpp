@@ -71,3 +71,10 @@ void Device::saveFile(const QByteArray &bytes, const QString &name)
 }
 
 void Device::announce(const QString &) {}
+
+bool Device::hasGuide() const
+{
+    return false;
+}
+
+void Device::openGuide() {}

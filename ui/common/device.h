@@ -1,7 +1,7 @@
 #pragma once
 
 // What a window asks of the device it runs on: the clipboard, a file of the
-// device chosen or saved, the screen reader's voice.
+// device chosen or saved, the screen reader's voice, the teacher's guide.
 
 #include <QByteArray>
 #include <QString>
@@ -49,4 +49,13 @@ public:
     /// Hands \a text to a screen reader that reads it at once; on the
     /// desktop the focused control carries the news instead.
     virtual void announce(const QString &text);
+
+    /// Whether the device has the teacher's guide to open: a web page has it
+    /// beside itself; the desktop's program comes with the player's manual
+    /// alone, since the guide is about putting the page on a site.
+    virtual bool hasGuide() const;
+
+    /// Opens the teacher's guide in a new tab of the browser, the game left
+    /// as it is; nothing where there is no guide.
+    virtual void openGuide();
 };

@@ -1,6 +1,7 @@
 // "Condividi le parole": the player's list as a link.
 #include "sharelistwindow.h"
 
+#include "device.h"
 #include "fonts.h"
 #include "gallowspictures.h"
 #include "linkpanel.h"
@@ -8,7 +9,9 @@
 #include "qrcode.h"
 #include "screendesign.h"
 #include "sharedlink.h"
+#include "wrappingbutton.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -19,6 +22,23 @@ namespace {
 constexpr int kMargin = 12;
 constexpr int kPanelTop = 64;
 constexpr QSize kDesignSize(LinkPanel::kWidth + 2 * kMargin, kPanelTop + LinkPanel::kHeightWithEmbedCode + 52);
+// On the row of "Chiudi", at the left.
+constexpr QRect kGuidePlace(kMargin, kDesignSize.height() - 44, 200, 32);
+
+// The width that \a button's caption needs on two lines, broken at the
+// space that makes the longer line shortest, and a finger's margins.
+int twoLineWidth(const QPushButton *button)
+{
+    const QFontMetrics metrics = button->fontMetrics();
+    const QString caption = button->text();
+    int narrowest = metrics.horizontalAdvance(caption);
+    for (qsizetype space = caption.indexOf(QLatin1Char(' ')); space >= 0;
+         space = caption.indexOf(QLatin1Char(' '), space + 1)) {
+        narrowest = std::min(narrowest, std::max(metrics.horizontalAdvance(caption.left(space)),
+                                                 metrics.horizontalAdvance(caption.mid(space + 1))));
+    }
+    return narrowest + 3 * ScreenDesign::kTouchSpacing;
+}
 
 } // namespace
 
@@ -61,6 +81,19 @@ ShareListWindow::ShareListWindow(const QStringList &words, const QString &pageAd
     panel_->showLink(SharedLink::link(pageAddress, SharedLink::Kind::List, carried(words)),
                      QStringLiteral("Parole-codice-QR.png"));
 
+    // Before "Chiudi", as it lies left of it: the order of Tab.
+    // Its caption wraps where the touch design gives it a narrow place.
+    guideButton_ = new WrappingButton(QStringLiteral("Guida per l'insegnante"), this);
+    guideButton_->setObjectName(QStringLiteral("openGuide"));
+    guideButton_->setGeometry(kGuidePlace);
+    guideButton_->setFont(DesignFonts::msSansSerif(8.25, true));
+    guideButton_->setAutoDefault(true);
+    guideButton_->setAccessibleName(QStringLiteral("Guida per l'insegnante"));
+    guideButton_->setAccessibleDescription(
+        QStringLiteral("Apre in una nuova scheda la guida: come mettere il gioco sul sito e dare le parole alla classe"));
+    guideButton_->setVisible(Device::current().hasGuide());
+    connect(guideButton_, &QPushButton::clicked, this, [] { Device::current().openGuide(); });
+
     closeButton_ = new QPushButton(QStringLiteral("Chiudi"), this);
     closeButton_->setObjectName(QStringLiteral("closeShare"));
     closeButton_->setGeometry(width() - kMargin - 128, height() - 44, 128, 32);
@@ -77,10 +110,12 @@ void ShareListWindow::layOut(bool touch)
     const QFont face = DesignFonts::msSansSerif(8.25, true);
     if (!touch) {
         intro_->setFont(face);
+        guideButton_->setFont(face);
         closeButton_->setFont(face);
         intro_->setGeometry(kMargin, 8, LinkPanel::kWidth, 52);
         panel_->layOut(false);
         panel_->move(kMargin, kPanelTop);
+        guideButton_->setGeometry(kGuidePlace);
         closeButton_->setGeometry(kDesignSize.width() - kMargin - 128, kDesignSize.height() - 44, 128, 32);
         return;
     }
@@ -90,18 +125,28 @@ void ShareListWindow::layOut(bool touch)
     const int height = touchHeight(size());
     const QFont touchFace = ScreenDesign::withPixelSize(face, touchPixels(size()));
     intro_->setFont(touchFace);
+    guideButton_->setFont(touchFace);
     closeButton_->setFont(touchFace);
     const int inner = width() - 2 * spacing;
+    const bool guide = !guideButton_->isHidden();
     const int closeWidth = touchWidth(closeButton_, height);
-    // On its side, "Chiudi" beside the words over the link; upright, at the
-    // bottom.
-    const bool closeBeside = width() > this->height();
-    const int introWidth = closeBeside ? inner - closeWidth - spacing : inner;
-    const int introHeight = std::max(textHeight(intro_, introWidth), closeBeside ? height : 0);
+    // On its side, "Chiudi" beside the words over the link, and the guide's
+    // button at its left, its caption on two lines; upright, both at the
+    // bottom, the guide's button as wide as "Chiudi" leaves.
+    const bool onItsSide = width() > this->height();
+    const int guideWidth = guide && onItsSide ? twoLineWidth(guideButton_) : 0;
+    const int rowWidth = closeWidth + (guideWidth > 0 ? guideWidth + spacing : 0);
+    const int introWidth = onItsSide ? inner - rowWidth - spacing : inner;
+    const int introHeight = std::max(textHeight(intro_, introWidth), onItsSide ? height : 0);
     intro_->setGeometry(spacing, spacing, introWidth, introHeight);
     int bottom = this->height() - spacing;
-    if (closeBeside) {
+    if (onItsSide) {
         closeButton_->setGeometry(width() - spacing - closeWidth, spacing, closeWidth, height);
+        guideButton_->setGeometry(width() - spacing - rowWidth, spacing, guideWidth, height);
+    } else if (guide) {
+        closeButton_->setGeometry(width() - spacing - closeWidth, bottom - height, closeWidth, height);
+        guideButton_->setGeometry(spacing, bottom - height, inner - closeWidth - spacing, height);
+        bottom -= height + spacing;
     } else {
         closeButton_->setGeometry(spacing, bottom - height, inner, height);
         bottom -= height + spacing;

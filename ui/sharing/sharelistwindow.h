@@ -11,7 +11,9 @@ class QPushButton;
 
 /// "Condividi le parole": the player's list as a link, a QR code and the
 /// code that puts the game in another page, over "Le tue parole". Whoever
-/// opens the link plays the list in the word-file game.
+/// opens the link plays the list in the word-file game. Where the device
+/// has the teacher's guide (the web page), "Guida per l'insegnante" opens
+/// it in a new tab; elsewhere the window has no such button.
 class ShareListWindow final : public QDialog
 {
     Q_OBJECT
@@ -29,5 +31,6 @@ private:
 
     QLabel *intro_ = nullptr;
     LinkPanel *panel_ = nullptr;
+    QPushButton *guideButton_ = nullptr;
     QPushButton *closeButton_ = nullptr;
 };

@@ -4,9 +4,10 @@
 
 #include "device.h"
 
-/// In a web page the clipboard, the device's files and the screen reader
-/// are the browser's: each call goes to the page's script. Installed by
-/// Browser::prepare() before the first window opens.
+/// In a web page the clipboard, the device's files, the screen reader and
+/// the tabs the teacher's guide opens in are the browser's: each call goes
+/// to the page's script. Installed by Browser::prepare() before the first
+/// window opens.
 class PageDevice final : public Device
 {
 public:
@@ -14,4 +15,6 @@ public:
     void chooseFile(QObject *context, std::function<void(const ChosenFile &)> then) override;
     void saveFile(const QByteArray &bytes, const QString &name) override;
     void announce(const QString &text) override;
+    bool hasGuide() const override;
+    void openGuide() override;
 };

@@ -18,6 +18,7 @@ import { CheckFailure, design, expect, openGame } from '../lib.mjs';
 import { initScripts, serveFolder } from '../server.mjs';
 import { focusChecks } from './focus.mjs';
 import { gameChecks } from './game.mjs';
+import { guideChecks } from './guide.mjs';
 import { installChecks } from './offline/install.mjs';
 import { visitChecks } from './offline/visits.mjs';
 import { ownWordsChecks } from './ownwords.mjs';
@@ -77,6 +78,7 @@ export function pageSuite(engineName) {
         const offline = { folder, engine: () => engine, ansi, maskByGuess, openFromStart, startWindow, expectedErrors };
         installChecks(check, offline);
         visitChecks(check, offline);
+        guideChecks(check, offline);
         touchChecks(check, { engineName });
 
         check('the page logs no console error of its own', async ({ engine }) => {

@@ -18,6 +18,7 @@ export const layouts = {
     condividi: {
         title: 'Condividi le parole', size: [600, 608],
         copyLink: [460, 83, 128, 32], saveQr: [354, 284, 234, 32], copyEmbed: [460, 515, 128, 32], close: [460, 564, 128, 32],
+        guide: [12, 564, 200, 32],
     },
     sfida: { title: 'Sfida un amico', size: [600, 608], copyLink: [460, 143, 128, 32], saveQr: [354, 344, 234, 32], close: [460, 564, 128, 32] },
 };
