@@ -18,7 +18,9 @@ set(OMBRASTRO_PAGES_DIR "${CMAKE_CURRENT_LIST_DIR}")
 # lie beside the game's web page, which they link back to.
 function(ombrastro_add_pages)
     cmake_parse_arguments(PARSE_ARGV 0 arg "GAME" "TARGET;DESTINATION" "PAGES")
-    set(options -f gfm -t html5 --standalone --no-highlight
+    # --wrap=preserve: the HTML keeps the Markdown's lines, so that no
+    # heading breaks inside its text, which then reads as its title.
+    set(options -f gfm -t html5 --standalone --no-highlight --wrap=preserve
         "--template=${OMBRASTRO_PAGES_DIR}/pagina.html"
         "--lua-filter=${OMBRASTRO_PAGES_DIR}/links.lua"
         -M immagini=immagini)
