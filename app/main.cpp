@@ -11,6 +11,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -50,7 +51,11 @@ int main(int argc, char *argv[])
         break;
     }
 
-    QApplication app(argc, argv);
+    // The program's state lives as long as its event loop. In a web page
+    // exec() hands the loop to the browser and returns at once by unwinding
+    // this function, destructors and all: the state is then left on the
+    // heap for as long as the page.
+    auto app = std::make_unique<QApplication>(argc, argv);
     // Desktops, Wayland ones too, match the windows to the desktop entry by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("ombrastro"));
     QApplication::setWindowIcon(GallowsPictures::programIcon());
@@ -65,19 +70,24 @@ int main(int argc, char *argv[])
 
     // The program ends when the player closes the one open window; a web
     // page stays, and its "Gioca ancora" opens the start window again.
-    Navigator navigator(WordFile::defaultFolders());
+    auto kept = std::make_unique<Navigator>(WordFile::defaultFolders());
+    Navigator *navigator = kept.get();
     if (!commandLine.wordFile().isEmpty())
-        navigator.setWordFile(commandLine.wordFile());
+        navigator->setWordFile(commandLine.wordFile());
     if (Browser::isBrowser()) {
-        navigator.setOwnWordFile(OwnWordFile(QString(), Browser::exampleFolder()));
+        navigator->setOwnWordFile(OwnWordFile(QString(), Browser::exampleFolder()));
         // A list or a friend's word in the page's address, after its "#".
         const QString address = Browser::pageAddress();
         const qsizetype hash = address.indexOf(QLatin1Char('#'));
         if (hash >= 0)
-            navigator.setOpenedLink(OpenedLink::read(QStringView(address).sliced(hash + 1)));
+            navigator->setOpenedLink(OpenedLink::read(QStringView(address).sliced(hash + 1)));
     }
-    Browser::prepare({[&navigator] { navigator.start(); }, [&navigator] { navigator.openOwnWords(); },
-                      [&navigator] { navigator.openChallenge(); }});
-    navigator.start();
+    Browser::prepare({[navigator] { navigator->start(); }, [navigator] { navigator->openOwnWords(); },
+                      [navigator] { navigator->openChallenge(); }});
+    navigator->start();
+    if (Browser::isBrowser()) {
+        static_cast<void>(kept.release());
+        static_cast<void>(app.release());
+    }
     return QApplication::exec();
 }
