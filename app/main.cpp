@@ -51,10 +51,6 @@ int main(int argc, char *argv[])
         break;
     }
 
-    // The program's state lives as long as its event loop. In a web page
-    // exec() hands the loop to the browser and returns at once by unwinding
-    // this function, destructors and all: the state is then left on the
-    // heap for as long as the page.
     auto app = std::make_unique<QApplication>(argc, argv);
     // Desktops, Wayland ones too, match the windows to the desktop entry by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("ombrastro"));
@@ -86,8 +82,11 @@ int main(int argc, char *argv[])
                       [navigator] { navigator->openChallenge(); }});
     navigator->start();
     if (Browser::isBrowser()) {
+        // A web page's event loop is the browser's own: the program returns
+        // from here and lives on in the page, its state left on the heap.
         static_cast<void>(kept.release());
         static_cast<void>(app.release());
+        return 0;
     }
     return QApplication::exec();
 }
