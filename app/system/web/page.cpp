@@ -12,6 +12,7 @@
 #include "screendesign.h"
 #include "screenreader.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
@@ -146,6 +147,9 @@ void Browser::prepare(PageButtons buttons)
     g_buttons = std::move(buttons);
     QApplication::setQuitOnLastWindowClosed(false);
     qApp->installEventFilter(new LastWindowWatcher(qApp));
+    // What Qt's exec(), which a page never runs, does first: the application
+    // becomes the root of the screen reader's view.
+    QAccessible::setRootObject(qApp);
 }
 
 void Browser::show(QWidget *window)

@@ -21,7 +21,7 @@ import fs from 'node:fs';
 import { launchEngine } from '../engines.mjs';
 import { startXServer } from '../engines/xserver.mjs';
 import {
-    announcement, clickAt, design, keyRect, openGame, pressCloseBox, pressKeys, titles, until, waitForNoWindow,
+    announcement, clickAt, design, keyRect, openGame, pressCloseBox, titles, until, waitForNoWindow,
     waitForState, waitForWindow, windowByTitle,
 } from '../lib.mjs';
 import { initScripts, serveFolder } from '../server.mjs';
