@@ -9,9 +9,11 @@
 #include "wordfolders.h"
 
 #include <QApplication>
+#include <QByteArray>
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -19,6 +21,26 @@ void print(std::FILE *stream, const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
+
+// The arguments as Qt keeps them: it reads argc and argv for as long as the
+// application lives, which in a web page is longer than main() and its
+// arguments.
+struct KeptArguments
+{
+    KeptArguments(int argc, char *argv[])
+        : count(argc)
+    {
+        for (int i = 0; i < argc; ++i)
+            texts.emplace_back(argv[i]);
+        for (QByteArray &text : texts)
+            pointers.push_back(text.data());
+        pointers.push_back(nullptr);
+    }
+
+    int count;
+    std::vector<QByteArray> texts;
+    std::vector<char *> pointers;
+};
 
 } // namespace
 
@@ -51,7 +73,8 @@ int main(int argc, char *argv[])
         break;
     }
 
-    auto app = std::make_unique<QApplication>(argc, argv);
+    static KeptArguments kept(argc, argv);
+    auto app = std::make_unique<QApplication>(kept.count, kept.pointers.data());
     // Desktops, Wayland ones too, match the windows to the desktop entry by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("ombrastro"));
     QApplication::setWindowIcon(GallowsPictures::programIcon());
@@ -66,8 +89,8 @@ int main(int argc, char *argv[])
 
     // The program ends when the player closes the one open window; a web
     // page stays, and its "Gioca ancora" opens the start window again.
-    auto kept = std::make_unique<Navigator>(WordFile::defaultFolders());
-    Navigator *navigator = kept.get();
+    auto navigation = std::make_unique<Navigator>(WordFile::defaultFolders());
+    Navigator *navigator = navigation.get();
     if (!commandLine.wordFile().isEmpty())
         navigator->setWordFile(commandLine.wordFile());
     if (Browser::isBrowser()) {
@@ -84,7 +107,7 @@ int main(int argc, char *argv[])
     if (Browser::isBrowser()) {
         // A web page's event loop is the browser's own: the program returns
         // from here and lives on in the page, its state left on the heap.
-        static_cast<void>(kept.release());
+        static_cast<void>(navigation.release());
         static_cast<void>(app.release());
         return 0;
     }

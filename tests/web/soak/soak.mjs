@@ -41,7 +41,7 @@ const firstVisits = option('--first-visits', 150);
 // A trap of the program, as WebAssembly, Emscripten's run time or a
 // sanitizer reports it; any other console error or uncaught exception is a
 // page error.
-const trap = /RuntimeError|Aborted\(|AddressSanitizer|UndefinedBehaviorSanitizer|runtime error:|unreachable/u;
+const trap = /RuntimeError|memory access out of bounds|Out of bounds memory access|unreachable|Aborted\(|AddressSanitizer|UndefinedBehaviorSanitizer|runtime error:/iu;
 // The engine's own process gone, which no page can cause or catch.
 const engineCrash = /WebProcess CRASHED|Target crashed|Page crashed|the page crashed|invalid session id/u;
 
