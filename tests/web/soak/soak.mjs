@@ -147,9 +147,10 @@ const classLists = [['ORSO', 'LUPO', 'VOLPE'], ['TASSO', 'RICCIO', 'CERVO', 'DAI
 
 async function classLink(page, round) {
     const list = classLists[round % classLists.length];
+    await page.evaluate(() => { window.__primaDelLink = true; });
     await page.evaluate((hash) => { location.hash = hash; }, `#${fragmentCarrying('p1.', list.join('\n'))}`);
     await until('the page to start again with the link', () =>
-        page.evaluate(() => document.body?.dataset.stato !== 'gioco').catch(() => true), { timeout: 30_000 });
+        page.evaluate(() => !window.__primaDelLink).catch(() => false), { timeout: 30_000 });
     await waitForState(page, 'gioco', 90_000);
     const start = await startWindow(page, 60_000);
     const message = await waitForMessageOver(page, titles.inizio, design.inizio.size,
