@@ -10,15 +10,15 @@ import { test } from 'node:test';
 import { folder, out, root } from '../built.mjs';
 import { runStep } from './steps.mjs';
 
-// The checked page (OMBRASTRO_WEB_CHECKED) has no zip.
+// The checked page, when OMBRASTRO_WEB_CHECKED asks for it.
 const checked = Boolean(process.env.OMBRASTRO_WEB_CHECKED);
 
-test(`scripts/web${checked ? ' --checked' : ''} built ${folder}${checked ? '' : ' and its zip'}`, async () => {
+test(`scripts/web${checked ? ' --checked' : ''} built ${folder} and its zip`, async () => {
     fs.rmSync(folder, { recursive: true, force: true });
     fs.rmSync(`${folder}.zip`, { force: true });
     const step = await runStep(path.join(root, 'scripts/web'), [...(checked ? ['--checked'] : []), '--out', out]);
     const printed = step.stdout.trimEnd().split('\n').at(-1);
     assert.ok(step.status === 0 && printed === folder && fs.existsSync(path.join(folder, 'index.html')) &&
-        (checked || fs.existsSync(`${folder}.zip`)),
+        fs.existsSync(`${folder}.zip`),
     `scripts/web did not build, or did not print the folder ${folder} last (it printed "${printed}")`);
 });
