@@ -14,6 +14,9 @@ export const out = process.env.OMBRASTRO_WEB_OUT || path.join(root, 'build-web')
 
 export const folder = process.env.OMBRASTRO_WEB_FOLDER || path.join(out, `ombrastro-${version()}-web`);
 
+// Whether the folder is the checked page (scripts/web --checked).
+export const checked = Boolean(process.env.OMBRASTRO_WEB_CHECKED) || folder.endsWith('-web-checked');
+
 function version() {
     const run = spawnSync('dpkg-parsechangelog', ['-l', path.join(root, 'debian/changelog'), '-S', 'Version'],
         { encoding: 'utf8' });

@@ -8,16 +8,17 @@ import { run } from 'node:test';
 import { tap } from 'node:test/reporters';
 import { fileURLToPath } from 'node:url';
 
-const files = [
+// The checked page (OMBRASTRO_WEB_CHECKED) is built and played in the
+// three engines, and nothing else.
+const engines = ['checks/chromium.test.mjs', 'checks/firefox.test.mjs', 'checks/webkit.test.mjs'];
+const files = (process.env.OMBRASTRO_WEB_CHECKED ? ['steps/build.test.mjs', ...engines] : [
     'steps/lint.test.mjs',
     'steps/build.test.mjs',
     'steps/serve.test.mjs',
-    'checks/chromium.test.mjs',
-    'checks/firefox.test.mjs',
-    'checks/webkit.test.mjs',
+    ...engines,
     'steps/screenreader.test.mjs',
     'steps/reproducible.test.mjs',
-].map((file) => fileURLToPath(new URL(file, import.meta.url)));
+]).map((file) => fileURLToPath(new URL(file, import.meta.url)));
 
 const stream = run({ files, concurrency: 1 });
 stream.on('test:fail', () => {

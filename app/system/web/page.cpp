@@ -12,7 +12,9 @@
 #include "screendesign.h"
 #include "screenreader.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QTimer>
 #include <QWidget>
@@ -73,6 +75,35 @@ bool anyWindowShown()
                        [](const QWidget *window) { return window->isVisible(); });
 }
 
+// Tells the page when the game's last window has gone: a window that
+// closes to open the next one is followed by that one within the same
+// turn, so the page is told only once a turn has passed with no window
+// left. Qt's own lastWindowClosed comes only from within its exec(), which
+// a page never runs.
+class LastWindowWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && object->isWidgetType() && static_cast<QWidget *>(object)->isWindow() &&
+            !m_checking) {
+            m_checking = true;
+            QTimer::singleShot(0, this, [this] {
+                m_checking = false;
+                if (!anyWindowShown())
+                    ombrastro_tellPage("ombrastro-fine");
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_checking = false;
+};
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(ombrastro_page)
@@ -112,17 +143,13 @@ void Browser::prepare(PageButtons buttons)
     ScreenDesign::follow(ombrastro_followPointer() != 0);
 
     // The page stays when the last window closes: it says that the game is
-    // over and offers to play again. A window that closes to open the next
-    // one is followed by that one within the same turn, so the page is told
-    // only once a turn has passed with no window left.
+    // over and offers to play again.
     g_buttons = std::move(buttons);
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] {
-        QTimer::singleShot(0, qApp, [] {
-            if (!anyWindowShown())
-                ombrastro_tellPage("ombrastro-fine");
-        });
-    });
+    qApp->installEventFilter(new LastWindowWatcher(qApp));
+    // What Qt's exec(), which a page never runs, does first: the application
+    // becomes the root of the screen reader's view.
+    QAccessible::setRootObject(qApp);
 }
 
 void Browser::show(QWidget *window)

@@ -6,7 +6,7 @@
 
 import fs from 'node:fs';
 import path from 'node:path';
-import { folder } from '../built.mjs';
+import { checked, folder } from '../built.mjs';
 import {
     a11yElement, clickAt, clickElement, describeWindows, design, expect, expectAccessible, isShown, near, pageState,
     pressCloseBox, shownWindows, titles, until, waitForState, waitForWindow, windowByTitle, windowsByTitle, wordsOf,
@@ -83,9 +83,12 @@ export function pageChecks(check) {
             `the start window's canvas has ${start.canvasPixels.join('x')} pixels at scale 1, not 366x341`);
         const colours = await until('the start window to be drawn', () => canvasColours(page, start.id).then((n) => n >= 4 && n),
             { seen: async () => `${await canvasColours(page, start.id)} colours on its canvas` });
-        // The program is downloaded once (its service worker keeps a copy of its own).
+        // The program is downloaded once (its service worker keeps a copy of
+        // its own); the checked page's loader takes it a second time, for
+        // the sanitizers' stacks (app/system/web/checked.pre.js).
         const downloads = site.requests.slice(asked).filter((r) => r.path === '/ombrastro.wasm' && !r.byWorker).length;
-        expect(downloads === 1, `the page downloaded ombrastro.wasm ${downloads} times`);
+        const once = checked ? 2 : 1;
+        expect(downloads === once, `the page downloaded ombrastro.wasm ${downloads} times, not ${once}`);
         return `drawn after ${seconds.toFixed(1)} s, ${colours} colours`;
     });
 

@@ -81,11 +81,8 @@ export function pageSuite(engineName) {
         guideChecks(check, offline);
         touchChecks(check, { engineName });
 
-        check('the page logs no console error of its own', async ({ engine }) => {
-            const known = unexplained.filter((problem) => isKnownTrap(engine, problem));
-            const faults = unexplained.filter((problem) => !known.includes(problem));
-            expect(faults.length === 0, faults.join('\n  '));
-            return known.length ? `${knownTrapNote}: ${known.join('; ')}` : undefined;
+        check('the page logs no console error of its own', async () => {
+            expect(unexplained.length === 0, unexplained.join('\n  '));
         });
     });
 }
@@ -95,32 +92,19 @@ export function pageSuite(engineName) {
 // page can cause or catch, unlike a trap or an exception of the program.
 const engineCrash = /WebProcess CRASHED|Target crashed|Page crashed/u;
 
-// The trap that WebKitGTK raises now and then inside Emscripten's
-// emulation of setjmp (an invoke_ wrapper), on first visits most of all,
-// and that Chromium and Firefox never showed: not yet understood (docs/web.md,
-// "A fault not yet understood"). In WebKitGTK alone it is reported, never
-// hidden: the check that met it is played once more, and the run's last
-// check names it instead of failing on it.
-const knownTrap = /RuntimeError: Out of bounds memory access \(evaluating 'getWasmTableEntry\(index\)\(a1,a2,a3\)'\)/u;
-const knownTrapNote = 'the trap of WebKitGTK\'s setjmp emulation, not yet understood (docs/web.md)';
-const isKnownTrap = (engine, problem) => engine?.name === 'webkit' && knownTrap.test(problem);
-
-// Plays a check; one whose engine's process died under it, or that met the
-// known trap above, is played once more, in new contexts, and its report
-// says so. A second time fails it, and so does every other fault of the page
-// or of the program, the first time.
+// Plays a check; one whose engine's process died under it is played once
+// more, in new contexts, and its report says so with the engine's words. A
+// second death fails it, and so does every fault of the page or of the
+// program (a trap, an exception, a console error), the first time.
 async function playOnceMore(t, name, run, options) {
     const problems = [];
     try {
         await play(t, name, run, { ...options, unexplained: problems });
     } catch (error) {
-        const trapped = (error?.pageProblems ?? []).find((problem) => isKnownTrap(options.engine, problem));
-        if ((!engineCrash.test(String(error?.message ?? error)) && !trapped) || t.signal.aborted)
+        if (!engineCrash.test(String(error?.message ?? error)) || t.signal.aborted)
             throw error;
-        t.diagnostic(trapped
-            ? `${knownTrapNote}: ${trapped.slice(0, 300)}; the check is played once more in new contexts`
-            : `the engine's process crashed: ${String(error.message).split('\n')[0].slice(0, 300)}; ` +
-              'the check is played once more in new contexts');
+        t.diagnostic(`the engine's process crashed: ${String(error.message).split('\n')[0].slice(0, 300)}; ` +
+                     'the check is played once more in new contexts');
         problems.length = 0;
         await play(t, name, run, { ...options, unexplained: problems });
     } finally {
@@ -177,12 +161,10 @@ async function play(t, name, run, { site, engine, unexplained }) {
             for (const problem of page.problems)
                 t.diagnostic(`the page said: ${problem}`);
         }
-        const said = pages.flatMap((page) => page.problems);
         const why = error instanceof CheckFailure ? error.message : (error.stack ?? String(error));
-        const failure = faults.length && !why.startsWith(faults[0]) ? new CheckFailure(`${faults.join('; ')}; then: ${why}`) : error;
-        if (failure && typeof failure === 'object')
-            failure.pageProblems = said;
-        throw failure;
+        if (faults.length && !why.startsWith(faults[0]))
+            throw new CheckFailure(`${faults.join('; ')}; then: ${why}`);
+        throw error;
     } finally {
         await end();
     }

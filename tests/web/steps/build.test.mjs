@@ -10,10 +10,13 @@ import { test } from 'node:test';
 import { folder, out, root } from '../built.mjs';
 import { runStep } from './steps.mjs';
 
-test(`scripts/web built ${folder} and its zip`, async () => {
+// The checked page, when OMBRASTRO_WEB_CHECKED asks for it.
+const checked = Boolean(process.env.OMBRASTRO_WEB_CHECKED);
+
+test(`scripts/web${checked ? ' --checked' : ''} built ${folder} and its zip`, async () => {
     fs.rmSync(folder, { recursive: true, force: true });
     fs.rmSync(`${folder}.zip`, { force: true });
-    const step = await runStep(path.join(root, 'scripts/web'), ['--out', out]);
+    const step = await runStep(path.join(root, 'scripts/web'), [...(checked ? ['--checked'] : []), '--out', out]);
     const printed = step.stdout.trimEnd().split('\n').at(-1);
     assert.ok(step.status === 0 && printed === folder && fs.existsSync(path.join(folder, 'index.html')) &&
         fs.existsSync(`${folder}.zip`),
