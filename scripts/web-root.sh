@@ -73,6 +73,18 @@ sys.exit("no apt entry for the suite " + suite)
 PY
 }
 
+# Installs packages in the root from its archive, the log in the cache
+# (LOG, a name).
+web_root_install() { # LOG PACKAGE...
+    local log=$web_cache/$1
+    shift
+    "${web_as_root[@]}" cp /etc/resolv.conf "$web_root/etc/resolv.conf"
+    in_web_root apt-get update -qq
+    in_web_root apt-get install -y -qq --no-install-recommends "$@" >"$log" 2>&1 ||
+        { tail -n 20 "$log" >&2; exit 1; }
+    in_web_root apt-get clean
+}
+
 web_root_ready() {
     local marker=$web_root/.ombrastro-root-complete
     mkdir -p "$web_cache"
@@ -87,12 +99,7 @@ web_root_ready() {
         done
         if [[ ${#added[@]} -gt 0 ]]; then
             echo "The web build's root: installing ${added[*]}" >&2
-            "${web_as_root[@]}" cp /etc/resolv.conf "$web_root/etc/resolv.conf"
-            in_web_root apt-get update -qq
-            in_web_root apt-get install -y -qq --no-install-recommends "${added[@]}" \
-                >"$web_cache/packages-added.log" 2>&1 ||
-                { tail -n 20 "$web_cache/packages-added.log" >&2; exit 1; }
-            in_web_root apt-get clean
+            web_root_install packages-added.log "${added[@]}"
             printf '%s\n' "${web_packages[@]}" | "${web_as_root[@]}" tee "$marker" >/dev/null
         fi
         flock -u 7
@@ -115,12 +122,7 @@ web_root_ready() {
                 "$security" "$web_suite"
     } | "${web_as_root[@]}" tee "$web_root/etc/apt/sources.list.d/debian.sources" >/dev/null
     "${web_as_root[@]}" rm -f "$web_root/etc/apt/sources.list"
-    "${web_as_root[@]}" cp /etc/resolv.conf "$web_root/etc/resolv.conf"
-    in_web_root apt-get update -qq
-    in_web_root apt-get install -y -qq --no-install-recommends "${web_packages[@]}" \
-        >"$web_cache/packages.log" 2>&1 ||
-        { tail -n 20 "$web_cache/packages.log" >&2; exit 1; }
-    in_web_root apt-get clean
+    web_root_install packages.log "${web_packages[@]}"
     in_web_root sh -c "mkdir -p $web_emsdk/upstream &&
         ln -sfn /usr/share/emscripten $web_emsdk/upstream/emscripten &&
         echo \"EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'\" >$web_emsdk/.emscripten"
