@@ -6,6 +6,7 @@
 
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import { checked } from './built.mjs';
 
 // The test tools are installed outside the work tree (scripts/check-web puts
 // them in the cache): require() finds them through NODE_PATH, which import does not read.
@@ -40,6 +41,10 @@ export function keyRect(form, letter) {
     return [x + 24 * (index % 13), y + 32 * Math.floor(index / 13), 17, 17];
 }
 
+// The checked page (scripts/web --checked) plays two to three times
+// slower than the shipped one: every wait is three times as long for it.
+export const slowness = checked ? 3 : 1;
+
 export class CheckFailure extends Error {}
 
 export function expect(condition, message) {
@@ -49,7 +54,8 @@ export function expect(condition, message) {
 
 // Polls fn() until it returns a truthy value, which it returns, or throws
 // once the deadline has passed, naming what was awaited and what was last seen.
-export async function until(what, fn, { timeout = 20_000, seen } = {}) {
+export async function until(what, fn, { timeout: given = 20_000, seen } = {}) {
+    const timeout = given * slowness;
     const deadline = Date.now() + timeout;
     let last;
     for (;;) {

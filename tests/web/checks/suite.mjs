@@ -14,7 +14,7 @@ import { after, before, describe, it } from 'node:test';
 import { folder, notBuilt } from '../built.mjs';
 import { engineTitles, launchEngine } from '../engines.mjs';
 import { startXServer } from '../engines/xserver.mjs';
-import { CheckFailure, design, expect, openGame } from '../lib.mjs';
+import { CheckFailure, design, expect, openGame, slowness } from '../lib.mjs';
 import { initScripts, serveFolder } from '../server.mjs';
 import { focusChecks } from './focus.mjs';
 import { gameChecks } from './game.mjs';
@@ -28,8 +28,9 @@ import { sharingChecks } from './sharing/links.mjs';
 import { touchChecks } from './touch.mjs';
 import { wordFileChecks } from './wordfile.mjs';
 
-// A check that has not ended after five minutes fails.
-const checkTimeout = 300_000;
+// A check that has not ended after five minutes fails (fifteen on the
+// checked page, which plays slower).
+const checkTimeout = 300_000 * slowness;
 
 // The screen of the X server that the suite starts for an engine that draws
 // on one.
