@@ -2,5 +2,5 @@
 // code: Emscripten instantiates the program itself, not Qt's loader from
 // the module it compiled, since only then does it make the offset
 // converter that the sanitizers' stacks are read with. The program is
-// downloaded twice.
+// then downloaded again.
 delete Module['instantiateWasm'];
