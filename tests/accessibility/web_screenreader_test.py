@@ -211,10 +211,12 @@ def play_links(step, env):
     step("Condividi le parole opens", lambda: keys(env, "space"), SHARE_TITLE, "Copia il link pulsante")
     step("Tab to Salva il codice QR, in the share", lambda: keys(env, "Tab"), "Salva il codice QR pulsante")
     step("Tab to Copia il codice", lambda: keys(env, "Tab"), "Copia il codice pulsante")
+    step("Tab to the teacher's guide", lambda: keys(env, "Tab"), "Guida per l'insegnante pulsante",
+         "Apre in una nuova scheda la guida")
     step("Tab to Chiudi, in the share", lambda: keys(env, "Tab"), "Chiudi pulsante")
     # The code for another page and the link, read in browse mode, up from
-    # "Chiudi".
-    step("browse mode reads the share window", lambda: keys(env, "KP_Insert+a", *["Up"] * 28),
+    # "Chiudi", past the guide's button.
+    step("browse mode reads the share window", lambda: keys(env, "KP_Insert+a", *["Up"] * 31),
          "Il codice per un'altra pagina:", "iframe", "Il link:", "http://127.0.0.1:")
 
 
