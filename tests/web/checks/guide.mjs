@@ -84,7 +84,9 @@ export function guideChecks(check, { folder, engine, expectedErrors = [] }) {
     });
 
     check('axe-core finds no critical or serious fault in the teacher\'s guide and the player\'s manual', async ({ open, site }) => {
-        const page = await open({ waitForGame: false });
+        // The game started first: a page left while it loads logs the
+        // download it lost.
+        const page = await open();
         const titles = [];
         for (const name of pages) {
             await page.goto(`${site.url}${name}`, { waitUntil: 'load' });
