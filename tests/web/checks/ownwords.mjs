@@ -177,10 +177,15 @@ export function ownWordsChecks(check, { design, startWindow, openFromStart, mask
         await until('Qt to give the start window the focus', () =>
             page.evaluate(() => document.getElementById('schermo').contains(document.activeElement)),
         { seen: async () => `the focus on ${await pageFocus(page)}` });
-        await page.evaluate(() => document.getElementById('parole-tue').focus());
-        await until('the page\'s "Scrivi le tue parole" to have the focus', async () =>
-            (await pageFocus(page)) === '<button#parole-tue>',
-        { seen: async () => `the focus on ${await pageFocus(page)}` });
+        // On a slow machine Qt may still be settling its first window's
+        // focus and take it back once: the player then moves to the button
+        // again, as the check does until the button keeps it.
+        await until('the page\'s "Scrivi le tue parole" to have the focus', async () => {
+            if ((await pageFocus(page)) === '<button#parole-tue>')
+                return true;
+            await page.evaluate(() => document.getElementById('parole-tue').focus());
+            return false;
+        }, { seen: async () => `the focus on ${await pageFocus(page)}` });
         await page.keyboard.press('Enter');
         await waitForWindow(page, title, { size: layout.size });
         // The box has the focus, with the example in it.
