@@ -3,7 +3,10 @@
 //      cache, no storage), the page loaded and a short round played (the
 //      start window, Form1 and two guesses, "Menu", Form2 and the example's
 //      message, "Menu");
-//   2. whole rounds of the windows in one tab, the service worker kept, for
+//   2. reloads of the page in one tab, each waiting for the start window
+//      and a moment after it (WebKitGTK's traps came at a start, in the
+//      program's first layout and drawing, about once in 300 reloads);
+//   3. whole rounds of the windows in one tab, the service worker kept, for
 //      a set time: the start window, Form1 and a whole game, "Menu", Form2
 //      and the example's message, "Menu", Inser, Form3 and a guess, "Menu",
 //      a class link opened in the tab, its list played in Form2, "Menu"; the
@@ -14,7 +17,7 @@
 // memory of the engine's page process after each round. A lost round, or a
 // crash, goes on in a new profile.
 //
-// Usage: node soak.mjs ENGINE FOLDER REPORT.json [--minutes M] [--first-visits N]
+// Usage: node soak.mjs ENGINE FOLDER REPORT.json [--minutes M] [--first-visits N] [--reloads N]
 // Prints a line per visit and round, and writes its figures to REPORT.json.
 
 import fs from 'node:fs';
@@ -37,6 +40,7 @@ const option = (name, fallback) => {
 };
 const minutes = option('--minutes', 30);
 const firstVisits = option('--first-visits', 150);
+const plannedReloads = option('--reloads', 300);
 
 // A trap of the program, as WebAssembly, Emscripten's run time or a
 // sanitizer reports it; any other console error or uncaught exception is a
@@ -47,6 +51,7 @@ const engineCrash = /WebProcess CRASHED|Target crashed|Page crashed|the page cra
 
 const figures = {
     engine: engineName, folder, minutes, firstVisits: { planned: firstVisits, played: 0, lost: 0 },
+    starts: { planned: plannedReloads, played: 0, lost: 0 },
     rounds: { played: 0, lost: 0 }, reloads: 0, pageErrors: [], traps: [], lostFocus: [], crashes: [], memory: [],
 };
 
@@ -217,7 +222,39 @@ for (let visit = 1; visit <= firstVisits; ++visit) {
     await opened?.context.close().catch(() => {});
 }
 
-// 2. Rounds for the set time, in one tab while it lasts.
+// 2. Reloads: the program started again and again in one tab.
+{
+    let opened = null;
+    for (let start = 1; start <= plannedReloads; ++start) {
+        const where = `reload ${start}`;
+        try {
+            if (!opened)
+                opened = await newPage();
+            else
+                await opened.page.reload();
+            const { page } = opened;
+            await waitForState(page, 'gioco', 90_000);
+            await startWindow(page, 60_000);
+            // The first drawings and the screen reader's view come just after.
+            await new Promise((resolve) => setTimeout(resolve, 300));
+            const before = figures.traps.length + figures.pageErrors.length;
+            takeProblems(page, where);
+            if (figures.traps.length + figures.pageErrors.length > before)
+                console.log(`${where}: ${figures.traps.at(-1)?.problem.split('\n')[0].slice(0, 300)}`);
+            figures.starts.played += 1;
+        } catch (error) {
+            figures.starts.lost += 1;
+            lost(error, opened?.page, where);
+            await opened?.context.close().catch(() => {});
+            opened = null;
+        }
+        if (start % 50 === 0)
+            console.log(`${start} reloads, ${figures.traps.length} traps so far`);
+    }
+    await opened?.context.close().catch(() => {});
+}
+
+// 3. Rounds for the set time, in one tab while it lasts.
 const end = Date.now() + minutes * 60_000;
 let opened = null;
 for (let round = 1; Date.now() < end; ++round) {
@@ -259,7 +296,7 @@ await engine.close().catch(() => {});
 await site.close();
 await xserver?.stop();
 fs.writeFileSync(reportFile, JSON.stringify(figures, null, 2));
-console.log(`${engine.label}: ${figures.firstVisits.played} first visits and ${figures.rounds.played} rounds played, ` +
-    `${figures.firstVisits.lost + figures.rounds.lost} lost; ${figures.traps.length} traps, ` +
+console.log(`${engine.label}: ${figures.firstVisits.played} first visits, ${figures.starts.played} reloads and ` +
+    `${figures.rounds.played} rounds played, ${figures.firstVisits.lost + figures.starts.lost + figures.rounds.lost} lost; ${figures.traps.length} traps, ` +
     `${figures.pageErrors.length} page errors, ${figures.lostFocus.length} lost focus, ${figures.crashes.length} crashes`);
 process.exit(0);

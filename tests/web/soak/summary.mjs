@@ -1,6 +1,6 @@
 // The soak's figures, one engine a row, from the reports that soak.mjs
-// wrote, and each trap, page error, lost focus and crash it met; the exit
-// status is 1 when any engine lost a visit or a round, or met a trap, a
+// wrote (first visits, reloads, rounds), and each trap, page error, lost focus and crash it met; the exit
+// status is 1 when any engine lost a visit, a reload or a round, or met a trap, a
 // page error or a crash, or left no report.
 //
 // The page's memory: the page process's resident size after the first
@@ -32,10 +32,11 @@ for (const file of process.argv.slice(2)) {
         const last = samples.at(-1).pageRss;
         memory = `${mb(samples[0].pageRss)} → ${mb(last)} (largest ${mb(largest)})`;
     }
-    const lostRounds = f.firstVisits.lost + f.rounds.lost;
+    const starts = f.starts ?? { played: 0, planned: 0, lost: 0 };
+    const lostRounds = f.firstVisits.lost + starts.lost + f.rounds.lost;
     if (lostRounds || f.traps.length || f.pageErrors.length || f.crashes.length)
         failed = true;
-    rows.push(`| ${f.engine} | ${f.firstVisits.played}/${f.firstVisits.planned} | ${f.rounds.played} (${f.reloads} reloads) | ` +
+    rows.push(`| ${f.engine} | ${f.firstVisits.played}/${f.firstVisits.planned} | ${starts.played}/${starts.planned} | ${f.rounds.played} (${f.reloads} reloads) | ` +
         `${lostRounds} | ${f.traps.length} | ${f.pageErrors.length} | ${f.lostFocus.length} | ${f.crashes.length} | ${memory} |`);
     for (const [kind, list] of [['trap', f.traps], ['page error', f.pageErrors], ['crash', f.crashes], ['lost focus', f.lostFocus]]) {
         for (const entry of list)
@@ -43,8 +44,8 @@ for (const file of process.argv.slice(2)) {
     }
 }
 
-console.log('| engine | first visits | rounds | lost | traps | page errors | lost focus | crashes | page process MB after warm-up → at the end |');
-console.log('|---|---|---|---|---|---|---|---|---|');
+console.log('| engine | first visits | reloads | rounds | lost | traps | page errors | lost focus | crashes | page process MB after warm-up → at the end |');
+console.log('|---|---|---|---|---|---|---|---|---|---|');
 for (const row of rows)
     console.log(row);
 for (const line of details)
