@@ -36,6 +36,39 @@
 
     let instance = null;
 
+    // A start that a fault of the program stopped (WebAssembly's
+    // RuntimeError: a trap), as WebKit's compiler now and then makes one
+    // at a start (docs/web.md, "Browsers"): the page starts the game once
+    // more by itself, as a player would by reloading, at most once a minute
+    // so that a fault of every start is still said. The fault stays on the
+    // console. Returns whether the page is about to start again.
+    const startedAgainAt = 'ombrastro-riavviato';
+    const isTrap = error => typeof WebAssembly === 'object' && error instanceof WebAssembly.RuntimeError;
+    function startAgainAfterTrap(error) {
+        if (!isTrap(error))
+            return false;
+        try {
+            const last = Number(sessionStorage.getItem(startedAgainAt)) || 0;
+            if (Date.now() - last < 60_000)
+                return false;
+            sessionStorage.setItem(startedAgainAt, String(Date.now()));
+        } catch {
+            return false;
+        }
+        location.reload();
+        return true;
+    }
+    // A trap in the program's first drawings too, in the seconds after its
+    // first window, before a player has done much in it.
+    let starting = true;
+    window.addEventListener('error', event => {
+        if (starting)
+            startAgainAfterTrap(event.error);
+    });
+    document.addEventListener('ombrastro-finestra', () => {
+        setTimeout(() => { starting = false; }, 3000);
+    }, {once: true});
+
     function showError(text) {
         document.getElementById('errore-testo').textContent = text;
         document.getElementById('errore').hidden = false;
@@ -252,9 +285,15 @@
             if (body.dataset.stato !== 'errore')
                 enableCorner(true);
         } catch (error) {
-            console.error(error);
-            showError('Non riesco a caricare il gioco. Controlla la connessione, ' +
-                      'poi ricarica la pagina.');
+            console.error(String((error && error.stack) || error));
+            if (startAgainAfterTrap(error))
+                return;
+            if (isTrap(error))
+                showError('Il gioco si è fermato per un errore. ' +
+                          'Ricarica la pagina per giocare di nuovo.');
+            else
+                showError('Non riesco a caricare il gioco. Controlla la connessione, ' +
+                          'poi ricarica la pagina.');
         }
     }
 

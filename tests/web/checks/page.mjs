@@ -19,6 +19,41 @@ const missingFeatures = [
     { lacks: 'WebGL', take: () => { delete window.WebGLRenderingContext; delete window.WebGL2RenderingContext; } },
 ];
 
+// A trap of the program made up before the page's scripts run, on the
+// first `traps` loads of a tab: WebAssembly refuses to make the program
+// (the start's trap), or the first drawing after the first window throws
+// (a trap in a drawing). Each load counts itself in window.__caricamenti.
+const madeUpTrap = 'Out of bounds memory access (made up by the check)';
+const trapAtStart = (traps) => `(() => {
+    const loads = Number(sessionStorage.getItem('prova-caricamenti') || 0) + 1;
+    sessionStorage.setItem('prova-caricamenti', String(loads));
+    window.__caricamenti = loads;
+    if (loads > ${traps})
+        return;
+    WebAssembly.instantiate = () => Promise.reject(new WebAssembly.RuntimeError('${madeUpTrap}'));
+})();`;
+const trapInFirstDrawing = `(() => {
+    const loads = Number(sessionStorage.getItem('prova-caricamenti') || 0) + 1;
+    sessionStorage.setItem('prova-caricamenti', String(loads));
+    window.__caricamenti = loads;
+    if (loads > 1)
+        return;
+    document.addEventListener('ombrastro-finestra', () => {
+        const frame = window.requestAnimationFrame;
+        window.requestAnimationFrame = () => {
+            window.requestAnimationFrame = frame;
+            return frame(() => { throw new WebAssembly.RuntimeError('${madeUpTrap}'); });
+        };
+    }, { once: true });
+})();`;
+
+// Takes the made-up traps out of what the page said; the check counts them.
+function takeMadeUpTraps(page) {
+    const made = page.problems.filter((problem) => problem.includes(madeUpTrap));
+    page.problems = page.problems.filter((problem) => !problem.includes(madeUpTrap));
+    return made.length;
+}
+
 // The number of distinct colours on a window's canvas (a blank one has one).
 async function canvasColours(page, windowId) {
     return page.evaluate((id) => {
@@ -126,6 +161,29 @@ export function pageChecks(check) {
             said.push(`without ${lacks}: "${text.split('.')[0]}."`);
         }
         return `${percents.length} steps of progress; ${said.join('; ')}`;
+    });
+
+    check('a trap at the start: the page starts the game once more by itself; a second one is said', async ({ open }) => {
+        const said = [];
+        for (const [where, initScript] of [['in the start', trapAtStart(1)], ['in the first drawing', trapInFirstDrawing]]) {
+            const page = await open({ waitForGame: false, initScript });
+            await until(`the game started again after a trap ${where}`, async () =>
+                (await page.evaluate(() => window.__caricamenti)) === 2 && (await pageState(page)) === 'gioco',
+            { timeout: 90_000, seen: async () => `load ${await page.evaluate(() => window.__caricamenti)}, data-stato "${await pageState(page)}"` });
+            await startWindow(page, 60_000);
+            const traps = takeMadeUpTraps(page);
+            expect(traps >= 1, `the trap ${where} was not on the console: ${page.problems.join('; ')}`);
+            said.push(`a trap ${where}: started again`);
+        }
+        const page = await open({ waitForGame: false, initScript: trapAtStart(2) });
+        await waitForState(page, 'errore', 90_000);
+        const text = await page.evaluate(() => document.getElementById('errore-testo')?.textContent ?? '');
+        expect(text === 'Il gioco si è fermato per un errore. Ricarica la pagina per giocare di nuovo.',
+            `after two traps in a row the page says "${text}"`);
+        expect((await page.evaluate(() => window.__caricamenti)) === 2, 'the page started more than once more');
+        expect(takeMadeUpTraps(page) >= 2, 'the two traps were not on the console');
+        said.push(`two in a row: "${text}"`);
+        return said.join('; ');
     });
 
     check('crisp at device scale 2: the canvas has two pixels per CSS pixel', async ({ open }) => {
