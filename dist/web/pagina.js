@@ -42,21 +42,43 @@
     // more by itself, as a player would by reloading, at most once a minute
     // so that a fault of every start is still said. The fault stays on the
     // console. Returns whether the page is about to start again.
+    // The new start says the fault again, for whoever reads the console
+    // only from then on.
     const startedAgainAt = 'ombrastro-riavviato';
     const isTrap = error => typeof WebAssembly === 'object' && error instanceof WebAssembly.RuntimeError;
+    const describe = error => {
+        const text = String(error);
+        const stack = error && error.stack ? String(error.stack) : '';
+        return stack.startsWith(text) ? stack : `${text}\n${stack}`;
+    };
+    function lastStartAgain() {
+        try {
+            return JSON.parse(sessionStorage.getItem(startedAgainAt)) || {};
+        } catch {
+            return {};
+        }
+    }
     function startAgainAfterTrap(error) {
         if (!isTrap(error))
             return false;
         try {
-            const last = Number(sessionStorage.getItem(startedAgainAt)) || 0;
-            if (Date.now() - last < 60_000)
+            if (Date.now() - (Number(lastStartAgain().at) || 0) < 60_000)
                 return false;
-            sessionStorage.setItem(startedAgainAt, String(Date.now()));
+            sessionStorage.setItem(startedAgainAt, JSON.stringify({at: Date.now(), fault: describe(error)}));
         } catch {
             return false;
         }
         location.reload();
         return true;
+    }
+    const startedAgain = lastStartAgain();
+    if (startedAgain.fault) {
+        console.error(`Il gioco è ripartito dopo un errore: ${startedAgain.fault}`);
+        try {
+            sessionStorage.setItem(startedAgainAt, JSON.stringify({at: startedAgain.at}));
+        } catch {
+            // Said once more at the next start: no harm.
+        }
     }
     // A trap in the program's first drawings too, in the seconds after its
     // first window, before a player has done much in it.
@@ -285,7 +307,7 @@
             if (body.dataset.stato !== 'errore')
                 enableCorner(true);
         } catch (error) {
-            console.error(String((error && error.stack) || error));
+            console.error(describe(error));
             if (startAgainAfterTrap(error))
                 return;
             if (isTrap(error))
