@@ -327,7 +327,8 @@ async function load(engine, server, page, { network = null, memory = false } = {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 
 const server = await serve();
-const engine = await launchEngine(engineName, server.initScripts);
+// The engine as a player's browser has it, with every compiler.
+const engine = await launchEngine(engineName, server.initScripts, { everyCompiler: true });
 const chromium = engine.name === 'chromium';
 console.error(`${engine.label}`);
 try {

@@ -8,7 +8,7 @@
 //             server (WebKitWebDriver) over classic W3C WebDriver, on the X
 //             server that scripts/with-xserver gives (engines/webkit.mjs).
 //
-// launchEngine(name, initScripts) gives { name, label, version, lacks, newContext,
+// launchEngine(name, initScripts[, options]) gives { name, label, version, lacks, newContext,
 // close }. A context is a private browser profile: { addInitScript, newPage,
 // close }, and a page answers the part of playwright's page that the checks
 // use: evaluate, goto, reload, keyboard.press/type, mouse.click,
@@ -37,13 +37,14 @@ export const engineTitles = { chromium: 'Chromium', firefox: 'Firefox ESR', webk
 // initScripts is the Map that the checks' servers read the init scripts
 // from, for an engine whose driver cannot run them (see serveFolder in
 // server.mjs): each WebKit context puts its own there under its own token.
-export async function launchEngine(name, initScripts) {
+// `options` go to the engine: WebKitGTK's `everyCompiler` (webkit.mjs).
+export async function launchEngine(name, initScripts, options = {}) {
     if (name === 'chromium')
         return launchChromiumEngine();
     if (name === 'firefox')
         return launchFirefoxEngine();
     if (name === 'webkit')
-        return launchWebKitEngine(initScripts);
+        return launchWebKitEngine(initScripts, options);
     throw new Error(`no engine "${name}": one of ${engineNames.join(', ')}`);
 }
 

@@ -17,6 +17,14 @@ export const miniBrowserPath = process.env.OMBRASTRO_MINIBROWSER ??
 // is too large: 255" in its premultiplied-alpha test), taking a check or two
 // of a run with it.
 const miniBrowserSettings = ['--enable-2d-canvas-acceleration=false'];
+// The checks play the page without JavaScriptCore's BBQ compiler, a tier
+// between its interpreter and its optimising compiler: with it, WebKitGTK
+// 2.50.6 now and then stops the program at a start with "Out of bounds
+// memory access" where no load or store of the program is out of bounds
+// (docs/web.md, "Browsers"), which would fail a check for the engine's
+// fault. The soak keeps every compiler (`everyCompiler`), as a player's
+// browser does, and counts those traps.
+const withoutBBQ = { JSC_useBBQJIT: '0' };
 
 // What the page's init scripts would catch in the other engines: console
 // errors and uncaught exceptions, kept in the page for the driver to collect.
@@ -49,7 +57,7 @@ const downloadCatcher = () => {
     };
 };
 
-export async function launchWebKitEngine(initScripts) {
+export async function launchWebKitEngine(initScripts, { everyCompiler = false } = {}) {
     if (!(initScripts instanceof Map))
         throw new Error('the WebKit engine needs the Map of init scripts that the checks\' servers put into the page');
     const version = await new Promise((resolve) => {
@@ -62,7 +70,7 @@ export async function launchWebKitEngine(initScripts) {
     let contexts = 0;
     return {
         name: 'webkit',
-        label: `WebKitGTK ${version} (MiniBrowser)`,
+        label: `WebKitGTK ${version} (MiniBrowser${everyCompiler ? '' : ', without its BBQ compiler'})`,
         version,
         lacks: {
             cdp: 'WebKitGTK has no Chromium debugging protocol: the accessibility elements of the page are read instead',
@@ -79,15 +87,15 @@ export async function launchWebKitEngine(initScripts) {
             turn: 'WebKitGTK\'s MiniBrowser under WebDriver does not take a window of a phone turned on its side (844 x 390 gives a page of 447 x 844): the turn is checked in Chromium and Firefox',
             mobile: 'WebKitGTK lays out no page by its viewport tag, as Safari on a phone does: the phone\'s layout is checked in Chromium only',
         },
-        newContext: (options = {}) => webkitContext(initScripts, `w${++contexts}`, options),
+        newContext: (options = {}) => webkitContext(initScripts, `w${++contexts}`, options, everyCompiler ? {} : withoutBBQ),
         close: async () => {},
     };
 }
 
-async function webkitContext(initScripts, token, options) {
+async function webkitContext(initScripts, token, options, engineEnv) {
     let viewport = options.viewport ?? { width: 1280, height: 800 };
     const scale = Math.max(1, Math.round(options.deviceScaleFactor ?? 1));
-    const driver = await startWebKitDriver(scale > 1 ? { GDK_SCALE: String(scale) } : {});
+    const driver = await startWebKitDriver({ ...engineEnv, ...(scale > 1 ? { GDK_SCALE: String(scale) } : {}) });
     const scripts = [problemRecorder, fileChooserCatcher, downloadCatcher];
     let session = null;
     // A command of this session; ROUTE follows the session's own address.

@@ -62,7 +62,8 @@ if (xserver) {
     delete process.env.WAYLAND_DISPLAY;
 }
 const site = await serveFolder(folder);
-const engine = await launchEngine(engineName, initScripts);
+// Every compiler of the engine, as a player's browser has them.
+const engine = await launchEngine(engineName, initScripts, { everyCompiler: true });
 console.log(`${engine.label}: the folder ${folder} served at ${site.url}`);
 
 // Sorts what the page said: traps and page errors, with where they came.
