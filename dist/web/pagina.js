@@ -41,9 +41,9 @@
     // at a start (docs/web.md, "Browsers"): the page starts the game once
     // more by itself, as a player would by reloading, at most once a minute
     // so that a fault of every start is still said. The fault stays on the
-    // console. Returns whether the page is about to start again.
-    // The new start says the fault again, for whoever reads the console
-    // only from then on.
+    // console, and the new start says it again, for whoever reads the
+    // console only from then on. startAgainAfterTrap() returns whether the
+    // page is about to start again.
     const startedAgainAt = 'ombrastro-riavviato';
     const isTrap = error => typeof WebAssembly === 'object' && error instanceof WebAssembly.RuntimeError;
     const describe = error => {

@@ -238,10 +238,9 @@ for (let visit = 1; visit <= firstVisits; ++visit) {
             await startWindow(page, 60_000);
             // The first drawings and the screen reader's view come just after.
             await new Promise((resolve) => setTimeout(resolve, 300));
-            const before = figures.traps.length + figures.pageErrors.length;
+            for (const problem of page.problems)
+                console.log(`${where}: ${problem.split('\n')[0].slice(0, 300)}`);
             takeProblems(page, where);
-            if (figures.traps.length + figures.pageErrors.length > before)
-                console.log(`${where}: ${figures.traps.at(-1)?.problem.split('\n')[0].slice(0, 300)}`);
             figures.starts.played += 1;
         } catch (error) {
             figures.starts.lost += 1;
