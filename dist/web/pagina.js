@@ -58,7 +58,10 @@
             return {};
         }
     }
+    let startingAgain = false;
     function startAgainAfterTrap(error) {
+        if (startingAgain)
+            return true;
         if (!isTrap(error))
             return false;
         try {
@@ -68,6 +71,7 @@
         } catch {
             return false;
         }
+        startingAgain = true;
         location.reload();
         return true;
     }
@@ -298,9 +302,15 @@
                     module: download(),
                     onExit: status => {
                         enableCorner(false);
+                        // Said once the fault is known: a trap that starts
+                        // the game again (after this, in the same turn of
+                        // the page) is never said as the end of it.
                         if (status.crashed)
-                            showError('Il gioco si è fermato per un errore. ' +
-                                      'Ricarica la pagina per giocare di nuovo.');
+                            setTimeout(() => {
+                                if (!startingAgain)
+                                    showError('Il gioco si è fermato per un errore. ' +
+                                              'Ricarica la pagina per giocare di nuovo.');
+                            });
                     },
                 },
             });

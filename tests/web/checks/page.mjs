@@ -22,20 +22,28 @@ const missingFeatures = [
 // A trap of the program made up before the page's scripts run, on the
 // first `traps` loads of a tab: WebAssembly refuses to make the program
 // (the start's trap), or the first drawing after the first window throws
-// (a trap in a drawing). Each load counts itself in window.__caricamenti.
+// (a trap in a drawing). Each load counts itself in window.__caricamenti,
+// and keeps the states that the page went through in the tab's
+// sessionStorage, as "prova-stati-N" for load N.
 const madeUpTrap = 'Out of bounds memory access (made up by the check)';
-const trapAtStart = (traps) => `(() => {
+const countLoad = `
     const loads = Number(sessionStorage.getItem('prova-caricamenti') || 0) + 1;
     sessionStorage.setItem('prova-caricamenti', String(loads));
     window.__caricamenti = loads;
+    const states = [];
+    new MutationObserver(() => {
+        const state = document.body?.dataset.stato;
+        if (state && states.at(-1) !== state) {
+            states.push(state);
+            sessionStorage.setItem('prova-stati-' + loads, JSON.stringify(states));
+        }
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-stato'] });`;
+const trapAtStart = (traps) => `(() => {${countLoad}
     if (loads > ${traps})
         return;
     WebAssembly.instantiate = () => Promise.reject(new WebAssembly.RuntimeError('${madeUpTrap}'));
 })();`;
-const trapInFirstDrawing = `(() => {
-    const loads = Number(sessionStorage.getItem('prova-caricamenti') || 0) + 1;
-    sessionStorage.setItem('prova-caricamenti', String(loads));
-    window.__caricamenti = loads;
+const trapInFirstDrawing = `(() => {${countLoad}
     if (loads > 1)
         return;
     document.addEventListener('ombrastro-finestra', () => {
@@ -46,6 +54,8 @@ const trapInFirstDrawing = `(() => {
         };
     }, { once: true });
 })();`;
+const statesOfLoad = (page, load) =>
+    page.evaluate((n) => JSON.parse(sessionStorage.getItem(`prova-stati-${n}`) || '[]'), load);
 
 // Takes the made-up traps out of what the page said; the check counts them.
 function takeMadeUpTraps(page) {
@@ -173,10 +183,16 @@ export function pageChecks(check) {
             await startWindow(page, 60_000);
             const traps = takeMadeUpTraps(page);
             expect(traps >= 1, `the trap ${where} was not on the console: ${page.problems.join('; ')}`);
+            const first = await statesOfLoad(page, 1);
+            expect(!first.includes('errore'), `the page said the trap ${where} stopped the game, then started it again (states ${first.join(', ')})`);
             said.push(`a trap ${where}: started again`);
         }
         const page = await open({ waitForGame: false, initScript: trapAtStart(2) });
-        await waitForState(page, 'errore', 90_000);
+        await until('the page stopped at a second trap', async () =>
+            (await page.evaluate(() => window.__caricamenti)) === 2 && (await pageState(page)) === 'errore',
+        { timeout: 90_000, seen: async () => `load ${await page.evaluate(() => window.__caricamenti)}, data-stato "${await pageState(page)}"` });
+        const first = await statesOfLoad(page, 1);
+        expect(!first.includes('errore'), `at the first of two traps the page said the game stopped (states ${first.join(', ')})`);
         const text = await page.evaluate(() => document.getElementById('errore-testo')?.textContent ?? '');
         expect(text === 'Il gioco si è fermato per un errore. Ricarica la pagina per giocare di nuovo.',
             `after two traps in a row the page says "${text}"`);
