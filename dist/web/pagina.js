@@ -302,12 +302,13 @@
                     module: download(),
                     onExit: status => {
                         enableCorner(false);
-                        // Said once the fault is known: a trap that starts
-                        // the game again (after this, in the same turn of
-                        // the page) is never said as the end of it.
+                        // Said once the start's own fault is known, after
+                        // this in the same turn of the page: a trap that
+                        // starts the game again is never said as the end of
+                        // it, and a start that failed keeps its own words.
                         if (status.crashed)
                             setTimeout(() => {
-                                if (!startingAgain)
+                                if (!startingAgain && body.dataset.stato !== 'errore')
                                     showError('Il gioco si è fermato per un errore. ' +
                                               'Ricarica la pagina per giocare di nuovo.');
                             });

@@ -170,6 +170,18 @@ export function pageChecks(check) {
             soft(shown.length === 0, `without ${lacks} the page shows ${describeWindows(shown)}`);
             said.push(`without ${lacks}: "${text.split('.')[0]}."`);
         }
+
+        // A program that does not come: the page says so, and no later
+        // word of the loader's takes its place (read after the page's
+        // turns that follow the error).
+        site.answer('/ombrastro.wasm', () => ({ status: 503, body: '' }));
+        const lost = await open({ waitForGame: false, expectedErrors: [/503|ombrastro\.wasm/u] });
+        await waitForState(lost, 'errore', 60_000);
+        const text = await lost.evaluate(() => new Promise((resolve) => setTimeout(() => requestAnimationFrame(() =>
+            setTimeout(() => resolve(document.getElementById('errore-testo')?.textContent ?? ''))))));
+        soft(text === 'Non riesco a caricare il gioco. Controlla la connessione, poi ricarica la pagina.',
+            `without the program the page says "${text}"`);
+        said.push(`without the program: "${text.split('.')[0]}."`);
         return `${percents.length} steps of progress; ${said.join('; ')}`;
     });
 
