@@ -1,6 +1,7 @@
 // The page as it loads and draws, and as it ends: the built folder, the
 // start window at its design size and crisp on a dense screen, the loading's
-// progress and what a browser without WebAssembly or WebGL is told, the page
+// progress and what a browser without WebAssembly or WebGL, or a page
+// whose program did not come, is told, a trap at the start, the page
 // after the last window's close box with its "Gioca ancora", and the windows
 // on a phone's page, where a key answers a tap.
 
@@ -136,7 +137,7 @@ export function pageChecks(check) {
         return `drawn after ${seconds.toFixed(1)} s, ${colours} colours`;
     });
 
-    check('the page says how far the loading has come, and in Italian what a browser lacks', async ({ open, site, soft }) => {
+    check('the page says how far the loading has come, and in Italian what a browser lacks or that the program did not come', async ({ open, site, soft }) => {
         // Over a slow network, so that the download has a middle to show.
         const program = fs.readFileSync(path.join(folder, 'ombrastro.wasm'));
         site.answer('/ombrastro.wasm', () => ({ contentType: 'application/wasm', body: program, pieces: 10 }));
